@@ -1,0 +1,293 @@
+#include "engine/core/Node.h"
+
+#include <algorithm>
+
+#include "engine/core/Console.h"
+#include "engine/core/SceneTree.h"
+
+namespace mv {
+
+Node::Node(std::string name) : name_(name.empty() ? "Node" : std::move(name)) {}
+
+Node::~Node() {
+    // Tasks first: they may hold handles into children.
+    for (auto& t : tasks_) t.destroy();
+    tasks_.clear();
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        Node* c = *it;
+        c->parent_ = nullptr;
+        delete c;
+    }
+    children_.clear();
+}
+
+void Node::set_name(std::string name) {
+    if (name.empty()) name = "Node";
+    name_ = parent_ ? parent_->unique_child_name(name, this) : std::move(name);
+}
+
+std::string Node::get_path() const {
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n; n = n->parent_) chain.push_back(n);
+    std::string out = tree_ ? "/" : "";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin()) out += "/";
+        out += (*it)->name_;
+    }
+    return out;
+}
+
+Node* Node::get_child(long index) const {
+    long n = static_cast<long>(children_.size());
+    if (index < 0) index += n;
+    if (index < 0 || index >= n) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+long Node::get_index() const {
+    if (!parent_) return -1;
+    auto& c = parent_->children_;
+    return static_cast<long>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+Node* Node::child_named(std::string_view name) const {
+    for (Node* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+std::string Node::unique_child_name(const std::string& wanted, const Node* except) const {
+    auto taken = [&](const std::string& n) {
+        for (Node* c : children_)
+            if (c != except && c->name_ == n) return true;
+        return false;
+    };
+    if (!taken(wanted)) return wanted;
+    // Strip a trailing number so "Frog2" duplicated gives "Frog3", not "Frog22".
+    size_t end = wanted.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(wanted[end - 1]))) --end;
+    std::string base = wanted.substr(0, end);
+    if (base.empty()) base = wanted;
+    for (int i = 2;; ++i) {
+        std::string cand = base + std::to_string(i);
+        if (!taken(cand)) return cand;
+    }
+}
+
+void Node::add_child_node(std::unique_ptr<Node> child) {
+    if (!child) return;
+    if (child->parent_) {
+        print_line("add_child: node '" + child->name_ + "' already has a parent");
+        child.release();
+        return;
+    }
+    Node* c = child.release();
+    c->name_ = unique_child_name(c->name_, c);
+    c->parent_ = this;
+    children_.push_back(c);
+    if (tree_) {
+        tree_->structure_changed();
+        c->propagate_enter(tree_);
+        child_entered_tree.emit(c);
+        c->propagate_ready();
+    }
+}
+
+std::unique_ptr<Node> Node::remove_child(Node* child) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return nullptr;
+    if (tree_) {
+        child_exiting_tree.emit(child);
+        child->propagate_exit();
+        tree_->structure_changed();
+    }
+    it = std::find(children_.begin(), children_.end(), child);  // handlers may have moved it
+    if (it != children_.end()) children_.erase(it);
+    child->parent_ = nullptr;
+    return std::unique_ptr<Node>(child);
+}
+
+void Node::move_child(Node* child, long to_index) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    long n = static_cast<long>(children_.size());
+    if (to_index < 0) to_index += n + 1;
+    to_index = std::clamp(to_index, 0L, n);
+    children_.insert(children_.begin() + to_index, child);
+    if (tree_) tree_->structure_changed();
+}
+
+void Node::reparent(Node* new_parent, long index) {
+    if (!new_parent || new_parent == parent_ || new_parent == this || is_ancestor_of(new_parent)) return;
+    std::unique_ptr<Node> self = parent_ ? parent_->remove_child(this) : nullptr;
+    if (!self) return;  // a top-level node is owned by someone else
+    Node* raw = new_parent->add_child(std::move(self));
+    if (index >= 0) new_parent->move_child(raw, index);
+}
+
+bool Node::is_ancestor_of(const Node* other) const {
+    for (const Node* n = other ? other->parent_ : nullptr; n; n = n->parent_)
+        if (n == this) return true;
+    return false;
+}
+
+Node* Node::find_child_containing(std::string_view part) const {
+    for (Node* c : children_)
+        if (c->name_.find(part) != std::string::npos) return c;
+    return nullptr;
+}
+
+std::vector<Node*> Node::find_children_containing(std::string_view part) const {
+    std::vector<Node*> out;
+    for (Node* c : children_)
+        if (c->name_.find(part) != std::string::npos) out.push_back(c);
+    return out;
+}
+
+static Node* find_owned_unique(const Node* scene, const Node* at, std::string_view name) {
+    for (Node* c : at->get_children()) {
+        if (c->is_unique_name() && c->get_owner() == scene && c->name() == name) return c;
+        if (Node* f = find_owned_unique(scene, c, name)) return f;
+    }
+    return nullptr;
+}
+
+Node* Node::find_unique(std::string_view name) const {
+    if (Node* f = find_owned_unique(this, this, name)) return f;
+    if (owner_) return find_owned_unique(owner_, owner_, name);
+    return nullptr;
+}
+
+Node* Node::get_node(std::string_view path) const {
+    const Node* cur = this;
+    if (path.empty()) return nullptr;
+    if (path[0] == '/') {
+        cur = this;
+        while (cur->parent_) cur = cur->parent_;
+        path.remove_prefix(1);
+        size_t slash = path.find('/');
+        std::string_view first = path.substr(0, slash);
+        if (first != cur->name_) return nullptr;
+        if (slash == std::string_view::npos) return const_cast<Node*>(cur);
+        path.remove_prefix(slash + 1);
+    }
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view seg = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (seg.empty() || seg == ".") continue;
+        if (seg == "..") cur = cur->parent_;
+        else if (seg[0] == '%') cur = cur->find_unique(seg.substr(1));
+        else cur = cur->child_named(seg);
+    }
+    return const_cast<Node*>(cur);
+}
+
+void Node::own_subtree() {
+    std::vector<Node*> stack(children_.begin(), children_.end());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->owner_) n->owner_ = this;
+        stack.insert(stack.end(), n->children_.begin(), n->children_.end());
+    }
+}
+
+void Node::add_to_group(const std::string& group) {
+    if (is_in_group(group)) return;
+    groups_.push_back(group);
+    if (tree_) tree_->group_join(this, group);
+}
+
+void Node::remove_from_group(const std::string& group) {
+    auto it = std::find(groups_.begin(), groups_.end(), group);
+    if (it == groups_.end()) return;
+    groups_.erase(it);
+    if (tree_) tree_->group_leave(this, group);
+}
+
+bool Node::is_in_group(const std::string& group) const {
+    return std::find(groups_.begin(), groups_.end(), group) != groups_.end();
+}
+
+void Node::queue_free() {
+    if (queued_free_) return;
+    queued_free_ = true;
+    if (SceneTree* t = tree_ ? tree_ : SceneTree::current()) t->queue_delete(this);
+}
+
+void Node::set_process_priority(int p) {
+    priority_ = p;
+    if (tree_) tree_->structure_changed();
+}
+
+void Node::start(Task task) {
+    if (!task.h_) return;
+    // Reap finished tasks so long-lived nodes don't collect them.
+    std::erase_if(tasks_, [](const Task& t) { return t.done(); });
+    auto state = std::make_shared<TaskState>();
+    state->node = this;
+    tasks_.push_back(std::move(task));
+    // launch() may run code that starts more tasks on this node: resume through a
+    // handle, not a reference into tasks_.
+    Task::Handle h = tasks_.back().h_;
+    h.promise().state = std::move(state);
+    h.resume();
+}
+
+size_t Node::running_tasks() {
+    std::erase_if(tasks_, [](const Task& t) { return t.done(); });
+    return tasks_.size();
+}
+
+bool Node::set_property(const std::string& name, const Variant& value) {
+    if (name == "name") {
+        set_name(value.as_string());
+        return true;
+    }
+    return false;
+}
+
+Variant Node::get_property(const std::string& name) const {
+    if (name == "name") return name_;
+    return Variant();
+}
+
+void Node::propagate_enter(SceneTree* tree) {
+    tree_ = tree;
+    for (const auto& g : groups_) tree->group_join(this, g);
+    tree->node_added.emit(this);
+    enter_tree();
+    tree_entered.emit();
+    // Copy: enter hooks may add children, which enter on their own.
+    auto kids = children_;
+    for (Node* c : kids)
+        if (c->parent_ == this && !c->tree_) c->propagate_enter(tree);
+}
+
+void Node::propagate_ready() {
+    auto kids = children_;
+    for (Node* c : kids)
+        if (c->parent_ == this && c->tree_) c->propagate_ready();
+    if (!ready_done_ && tree_) {
+        ready_done_ = true;
+        ready();
+        ready_signal.emit();
+    }
+}
+
+void Node::propagate_exit() {
+    if (!tree_) return;
+    tree_exiting.emit();
+    auto kids = children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if ((*it)->parent_ == this) (*it)->propagate_exit();
+    exit_tree();
+    SceneTree* t = tree_;
+    for (const auto& g : groups_) t->group_leave(this, g);
+    t->node_removed.emit(this);
+    tree_ = nullptr;
+}
+
+}  // namespace mv

@@ -1,0 +1,151 @@
+// Scene-tree node: name, parent, owned ordered children, groups, lifecycle hooks,
+// processing switches and the coroutine tasks it owns.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Signal.h"
+#include "engine/core/Task.h"
+#include "engine/core/Variant.h"
+
+namespace mv {
+
+class SceneTree;
+struct InputEvent;
+
+class Node : public Object {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // ---- identity
+    const std::string& name() const { return name_; }
+    void set_name(std::string name);  // made unique among siblings ("Name2", "Name3", ...)
+    std::string get_path() const;     // "/root/Game/UI" inside a tree, else relative to the top
+
+    // ---- structure
+    Node* get_parent() const { return parent_; }
+    const std::vector<Node*>& get_children() const { return children_; }
+    size_t get_child_count() const { return children_.size(); }
+    Node* get_child(long index) const;  // negative counts from the end; nullptr out of range
+    long get_index() const;             // -1 without parent
+    template <class T>
+    T* add_child(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        add_child_node(std::unique_ptr<Node>(child.release()));
+        return raw;
+    }
+    template <class T, class... A>
+    T* create_child(A&&... args) {
+        return add_child(std::make_unique<T>(std::forward<A>(args)...));
+    }
+    std::unique_ptr<Node> remove_child(Node* child);
+    void move_child(Node* child, long to_index);  // negative counts from the end
+    void reparent(Node* new_parent, long index = -1);
+    bool is_ancestor_of(const Node* other) const;
+    // First child / all children whose name contains `part`, in child order.
+    Node* find_child_containing(std::string_view part) const;
+    std::vector<Node*> find_children_containing(std::string_view part) const;
+
+    // ---- paths: "A/B", "../C", "%Unique", "A/%Unique/B", "/root/Game/UI"
+    Node* get_node(std::string_view path) const;
+    template <class T>
+    T* get_node_as(std::string_view path) const {
+        return dynamic_cast<T*>(get_node(path));
+    }
+    bool has_node(std::string_view path) const { return get_node(path) != nullptr; }
+
+    // Scene ownership: the root of the scene a node was built in. `%Name` lookups
+    // resolve among the nodes owned by one scene root.
+    Node* get_owner() const { return owner_; }
+    void set_owner(Node* owner) { owner_ = owner; }
+    void own_subtree();  // this node becomes the owner of every unowned descendant
+    void set_unique_name(bool unique) { unique_ = unique; }
+    bool is_unique_name() const { return unique_; }
+
+    // ---- groups
+    void add_to_group(const std::string& group);
+    void remove_from_group(const std::string& group);
+    bool is_in_group(const std::string& group) const;
+    const std::vector<std::string>& get_groups() const { return groups_; }
+
+    // ---- lifecycle
+    void queue_free();
+    bool is_queued_for_deletion() const { return queued_free_; }
+    bool is_inside_tree() const { return tree_ != nullptr; }
+    SceneTree* get_tree() const { return tree_; }
+    bool is_node_ready() const { return ready_done_; }
+
+    // ---- processing
+    void set_process(bool on) { process_on_ = on; }
+    bool is_processing() const { return process_on_; }
+    void set_physics_process(bool on) { physics_on_ = on; }
+    bool is_physics_processing() const { return physics_on_; }
+    void set_process_input(bool on) { input_on_ = on; }
+    bool is_processing_input() const { return input_on_; }
+    void set_process_unhandled_input(bool on) { unhandled_on_ = on; }
+    bool is_processing_unhandled_input() const { return unhandled_on_; }
+    void set_process_priority(int p);  // lower runs first
+    int process_priority() const { return priority_; }
+
+    // ---- tasks: runs now until its first wait; destroyed with this node
+    void start(Task task);
+    size_t running_tasks();
+
+    // Named properties for animation tracks and generic tweens.
+    virtual bool set_property(const std::string& name, const Variant& value);
+    virtual Variant get_property(const std::string& name) const;
+
+    Signal<> tree_entered;
+    Signal<> tree_exiting;
+    Signal<> ready_signal;
+    Signal<Node*> child_entered_tree;
+    Signal<Node*> child_exiting_tree;
+
+    // Hooks (called by the tree).
+    virtual void enter_tree() {}
+    virtual void exit_tree() {}
+    virtual void ready() {}
+    virtual void process(double /*dt*/) {}
+    virtual void physics_process(double /*dt*/) {}
+    virtual void input(const InputEvent& /*ev*/) {}
+    virtual void unhandled_input(const InputEvent& /*ev*/) {}
+
+private:
+    friend class SceneTree;
+    void add_child_node(std::unique_ptr<Node> child);
+    std::string unique_child_name(const std::string& wanted, const Node* except) const;
+    void propagate_enter(SceneTree* tree);
+    void propagate_ready();
+    void propagate_exit();
+    Node* find_unique(std::string_view name) const;
+    Node* child_named(std::string_view name) const;
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    Node* owner_ = nullptr;
+    std::vector<Node*> children_;  // owned
+    std::vector<std::string> groups_;
+    SceneTree* tree_ = nullptr;
+    std::vector<Task> tasks_;
+    uint64_t order_ = 0;  // position in the last tree walk
+    int priority_ = 0;
+    bool unique_ = false;
+    bool queued_free_ = false;
+    bool ready_done_ = false;
+    bool process_on_ = true;
+    bool physics_on_ = true;
+    bool input_on_ = true;
+    bool unhandled_on_ = true;
+};
+
+using NodeRef = Ref<Node>;
+template <class T>
+using NodeRefT = Ref<T>;
+
+}  // namespace mv

@@ -1,0 +1,155 @@
+// The running tree: root, current scene, groups, deferred calls, frame stepping.
+// The game loop feeds real time to advance(); tests feed simulated time, so
+// "every 0.5 s" or "after 10 s" are checked exactly and fast.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Task.h"
+
+namespace mv {
+
+struct InputEvent;
+
+class SceneTree : public Object {
+public:
+    static constexpr double kPhysicsStep = 1.0 / 60.0;
+
+    SceneTree();
+    ~SceneTree() override;
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    // The tree most recently made and still alive; waits register with it.
+    static SceneTree* current();
+
+    Node* root() const { return root_.get(); }
+    // Relative to the root: get_node("Game/UI/%Actionlist").
+    Node* get_node(std::string_view path) const { return root_->get_node(path); }
+    template <class T>
+    T* get_node_as(std::string_view path) const {
+        return dynamic_cast<T*>(get_node(path));
+    }
+    bool has_node(std::string_view path) const { return get_node(path) != nullptr; }
+
+    // ---- scenes
+    Node* current_scene() const { return current_scene_.get(); }
+    // Replaces the current scene at the end of the frame; singletons (children of
+    // the root added outside the scene) live on.
+    void change_scene(std::unique_ptr<Node> scene);
+    // Makes the scene from the registry; false (and a console line) for an unknown key.
+    bool change_scene_to(const std::string& key);
+    // Installs the first scene at once (program start, tests).
+    Node* set_current_scene(std::unique_ptr<Node> scene);
+
+    // ---- stepping
+    void advance(double dt);      // one frame: physics steps, idle processing, waits, deferred, frees
+    void notify_frame_drawn();    // the loop calls this after drawing a frame
+    double time() const { return time_; }
+    uint64_t frame() const { return frame_; }
+    uint64_t physics_frame() const { return physics_frame_; }
+    double last_dt() const { return last_dt_; }
+
+    // ---- deferred work
+    void call_deferred(std::function<void()> fn);
+    void call_deferred(const Node* node, std::function<void()> fn);  // skipped if the node is gone
+    void start(Task task);  // a task owned by the root
+
+    // ---- groups, in tree order
+    std::vector<Node*> get_nodes_in_group(const std::string& group);
+    Node* get_first_node_in_group(const std::string& group);
+    void call_group(const std::string& group, const std::function<void(Node*)>& fn);
+    template <class T>
+    void call_group_as(const std::string& group, const std::function<void(T*)>& fn) {
+        call_group(group, [&](Node* n) {
+            if (auto* t = dynamic_cast<T*>(n)) fn(t);
+        });
+    }
+
+    // ---- input: nodes' input(), then the gui, then unhandled_input(), then the world
+    void push_input(const InputEvent& ev);
+    void set_input_as_handled() { input_handled_ = true; }
+    bool is_input_handled() const { return input_handled_; }
+    std::function<bool(const InputEvent&)> gui_input;    // true when a control took the event
+    std::function<bool(const InputEvent&)> world_input;  // pointer picking of areas
+
+    // ---- quitting
+    void quit(int code = 0) { quit_requested_ = true; exit_code_ = code; }
+    bool quit_requested() const { return quit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+    Signal<> process_frame;       // before nodes process each frame
+    Signal<double> physics_step;  // after nodes' physics_process, each fixed step
+    Signal<> frame_post_draw;
+    Signal<Node*> node_added;
+    Signal<Node*> node_removed;
+
+    // Internal bookkeeping used by Node.
+    void group_join(Node* n, const std::string& g);
+    void group_leave(Node* n, const std::string& g);
+    void queue_delete(Node* n);
+    void structure_changed() { ++structure_version_; }
+    void schedule_time(double seconds, TaskWake wake);
+    void schedule_frames(int frames, TaskWake wake);
+    void schedule_physics(int frames, TaskWake wake);
+    void schedule_drawn(TaskWake wake);
+
+private:
+    void physics_once();
+    void refresh_order();
+    void flush_deferred();
+    void flush_deletes();
+    std::vector<Ref<Node>> walk_order(bool physics);
+
+    std::unique_ptr<Node> root_;
+    Ref<Node> current_scene_;
+    std::unique_ptr<Node> pending_scene_;
+    bool pending_scene_set_ = false;
+    std::unordered_map<std::string, std::vector<Node*>> groups_;
+    std::unordered_map<std::string, uint64_t> group_sorted_at_;
+    std::vector<std::function<void()>> deferred_;
+    std::vector<Ref<Node>> delete_queue_;
+
+    struct TimeWait { double at; uint64_t seq; TaskWake wake; };
+    struct FrameWait { uint64_t at; TaskWake wake; };
+    std::vector<TimeWait> time_waits_;
+    std::vector<FrameWait> frame_waits_;
+    std::vector<FrameWait> physics_waits_;
+    std::vector<TaskWake> drawn_waits_;
+    uint64_t wait_seq_ = 0;
+
+    std::vector<Ref<Node>> order_cache_;
+    uint64_t structure_version_ = 1;
+    uint64_t order_version_ = 0;
+    bool any_priority_ = false;
+
+    double time_ = 0.0;
+    double physics_accum_ = 0.0;
+    double last_dt_ = 0.0;
+    uint64_t frame_ = 0;
+    uint64_t physics_frame_ = 0;
+    bool input_handled_ = false;
+    bool quit_requested_ = false;
+    int exit_code_ = 0;
+    SceneTree* prev_current_ = nullptr;
+};
+
+// Scenes are factory functions registered under a key ("Wetlands/Objects/pond").
+class SceneRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Node>()>;
+    static void add(const std::string& key, Factory f);
+    static bool has(const std::string& key);
+    // A fresh subtree whose root owns every node made for it; nullptr + console line if unknown.
+    static std::unique_ptr<Node> make(const std::string& key);
+    static std::vector<std::string> keys();
+};
+
+}  // namespace mv
