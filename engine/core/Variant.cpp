@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 
 namespace mv {
@@ -406,6 +407,8 @@ bool Dictionary::operator==(const Dictionary& o) const {
     }
     return true;
 }
+
+std::ostream& operator<<(std::ostream& os, const Variant& v) { return os << v.to_string(); }
 
 bool array_has(const Array& a, const Variant& v) { return array_find(a, v) >= 0; }
 long array_find(const Array& a, const Variant& v) {

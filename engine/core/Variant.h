@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -194,6 +195,9 @@ private:
     std::vector<Item> items_;
     std::unordered_map<std::string, size_t> index_;  // only kept for larger dictionaries
 };
+
+// Readable form in test failures and logs.
+std::ostream& operator<<(std::ostream& os, const Variant& v);
 
 // Common helpers on arrays.
 bool array_has(const Array& a, const Variant& v);

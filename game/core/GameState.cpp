@@ -1,0 +1,234 @@
+#include "game/core/GameState.h"
+
+#include "engine/core/Console.h"
+#include "engine/core/SceneTree.h"
+#include "game/core/Hooks.h"
+
+namespace miravel {
+
+namespace {
+Dictionary mix(std::initializer_list<std::pair<const char*, int>> entries) {
+    Dictionary d;
+    for (auto& [k, v] : entries) d[k] = v;
+    return d;
+}
+Dictionary frog_mix(int victulus, int doblex, int zebra, int leopard, int smoky, int sparkly, int linea) {
+    return mix({{"victulus", victulus}, {"doblex", doblex}, {"zebra", zebra}, {"leopard", leopard},
+                {"smoky", smoky}, {"sparkly", sparkly}, {"linea", linea}, {"zarafa", 0}});
+}
+Array strings(std::initializer_list<const char*> items) {
+    Array a;
+    for (const char* s : items) a.push_back(s);
+    return a;
+}
+}  // namespace
+
+Dictionary GameState::default_settings() {
+    return Dictionary{{"saveid", ""},          {"buildnb", 8.2},     {"globalvol", 70},    {"musicvol", 70},
+                      {"sfxvol", 70},          {"uivol", 70},        {"resolution", "HD"}, {"screen", "fullscreen"},
+                      {"padtype", "xbox"},     {"padAB", "AB"},      {"winsize", "720"},   {"panspeed", 5}};
+}
+
+Dictionary GameState::default_customcontrols() {
+    // Key codes are SDL keycodes: lower-case letters, space and tab are their ASCII values.
+    auto bind = [](const char* name, const char* action, int key) {
+        return Variant(Dictionary{{"name", name}, {"action", action}, {"event", key}});
+    };
+    return Dictionary{{"cameraup", bind("camera up", "camera_up", 'w')},
+                      {"cameradown", bind("camera down", "camera_down", 's')},
+                      {"cameraleft", bind("camera left", "camera_left", 'a')},
+                      {"cameraright", bind("camera right", "camera_right", 'd')},
+                      {"accept", bind("accept", "ui_accept", ' ')},
+                      {"editor", bind("editor", "editor", '\t')},
+                      {"camera", bind("camera", "camera", 'c')},
+                      {"vurezado", bind("vurezado", "vurezado", 'f')}};
+}
+
+Dictionary GameState::default_storage() {
+    Dictionary d;
+    for (const char* k : {"cattails", "berries", "reeds", "nettle", "saltbush", "spinifex", "niaouli", "nipa",
+                          "rhizophora", "pandan", "fireflies"})
+        d[k] = 0;
+    return d;
+}
+
+Dictionary GameState::default_products() {
+    Dictionary d;
+    for (const char* k : {"jam", "candy", "catheart", "honey", "nettles", "cup", "box", "sketchbook", "spices",
+                          "lotion", "drink", "basket", "strawhat", "strawmat", "syrup", "chips", "cake", "scarf",
+                          "dress", "shirt"})
+        d[k] = 0;
+    return d;
+}
+
+GameState::GameState() : mv::Node("gamestate") {
+    settings = default_settings();
+    customcontrols = default_customcontrols();
+    lastconnected = Dictionary{{"year", 0}, {"month", 0}, {"day", 0}};
+    lastsave = hooks().ticks_msec();
+    storage = default_storage();
+    products = default_products();
+    tech = strings({"pond1"});
+    for (int i = 0; i < 16; ++i) palette.push_back(mv::Color(1, 1, 1, 1));
+
+    frogmix = frog_mix(70, 20, 10, 0, 0, 0, 0);
+    bongfrogmix = frog_mix(0, 0, 70, 20, 10, 0, 0);
+    grovefrogmix = frog_mix(0, 0, 0, 0, 70, 20, 10);
+    insectmix = mix({{"fly", 70}, {"caterpillar", 20}, {"beetle", 10}, {"dragonfly", 0}});
+    bonginsectmix = mix({{"beetle", 70}, {"dragonfly", 20}, {"stickbug", 10}, {"cricket", 0}});
+    groveinsectmix = mix({{"stickbug", 70}, {"cricket", 20}, {"cicada", 10}, {"jewelbug", 0}});
+
+    photoquest = Dictionary{{"item1", ""}, {"item2", ""}, {"frog", ""}, {"reward", 0}};
+    wetlandquest = Dictionary{{"item", ""}, {"quantity", 0}, {"reward", 0}, {"dayingame", 1}, {"dailyquest", 1}};
+
+    frogshapes = strings({"leopard", "zebra", "victulus", "doblex", "smoky", "sparkly", "linea", "zarafa"});
+    frogcolors = Dictionary{{"banana", "#FFEC80"}, {"peach", "#FAA863"}, {"aqua", "#9AEAEF"}, {"pink", "FB7FCB"},
+                            {"kiwi", "BED850"},    {"silver", "F9E9F8"}, {"cookie", "#C38F72"}, {"blush", "#E37676"}};
+    recipes = Dictionary{{"victulus", strings({"fly", "fly", "fly", "fly"})},
+                         {"doblex", strings({"fly", "fly", "caterpillar", "caterpillar"})},
+                         {"zebra", strings({"fly", "caterpillar", "beetle", "beetle"})},
+                         {"leopard", strings({"beetle", "beetle", "dragonfly", "dragonfly"})},
+                         {"smoky", strings({"beetle", "dragonfly", "stickbug", "stickbug"})},
+                         {"sparkly", strings({"dragonfly", "stickbug", "cricket", "cricket"})},
+                         {"linea", strings({"cricket", "cricket", "cicada", "cicada"})},
+                         {"zarafa", strings({"cricket", "cicada", "jewelbug", "jewelbug"})}};
+    frogtypes["staticfrog"] = Array{"Frogs/Masks/staticfrog/", 1};
+    for (const char* pose : {"halffrog", "halffrog2", "sittingfrog", "sittingfrog2", "sleepyfrog", "sleepyfrog2",
+                             "peakingfrog", "peakingfrog2", "pondfrog", "pondfrog2", "victoryfrog", "victoryfrog2"})
+        frogtypes[pose] = Array{std::string("Frogs/Masks/") + pose + "/", 3};
+    frog_shape_chinese_name =
+        Dictionary{{"victulus", "跳跳蛙"}, {"doblex", "太极蛙"}, {"zebra", "小斑蛙"}, {"leopard", "豹豹蛙"},
+                   {"smoky", "绒雾蛙"},    {"sparkly", "糖霜蛙"}, {"linea", "钢琴蛙"}, {"zarafa", "斑比蛙"}};
+    frog_color_chinese_name = Dictionary{{"banana", "芒"}, {"peach", "橙"},  {"aqua", "青"},   {"pink", "莓"},
+                                         {"kiwi", "柠"},   {"silver", "月"}, {"cookie", "可"}, {"blush", "绯"}};
+    for (const Variant& s : recipes.keys()) vurezado[s.as_string()] = Array{};
+
+    for (const char* k : {"ad_sell_item_double_reward", "ad_accelerate_production", "ad_auto_collect",
+                          "ad_helper_Dylan", "ad_helper_Jon", "ad_helper_Liam", "ad_helper_Jen", "ad_helper_Rindu",
+                          "ad_helper_Bulan"})
+        ad_reward_times[k] = 5;
+
+    save_password = hooks().save_password;
+
+    // Start of the singleton.
+    hooks().joy_connection_changed.connect(this, [this](int id, bool connected) { joypadchanged(id, connected); });
+    randnb.randomize();
+    if (hooks().os_name() == "NX") switchsetup();
+}
+
+GameState::~GameState() = default;
+
+int GameState::diceroll(int maxnum) {
+    if (maxnum <= 0) return 0;
+    return static_cast<int>(randnb.randi_range(0, maxnum));
+}
+
+Vector2 GameState::getstretchvec() const {
+    Vector2 size = hooks().window_size();
+    return getstretchvec(size.x, size.y);
+}
+
+Vector2 GameState::getstretchvec(double w, double h) const {
+    if (brainvaleversion) return {0.75, 0.75};
+    if (satchelversion) {
+        double s = std::min(w / 1280.0, h / 720.0);
+        return {s, s};
+    }
+    return {w / 1600.0, h / 720.0};
+}
+
+void GameState::applysettings() {
+    auto vol = [this](const char* key) { return settings.get(key, default_volume).as_float(); };
+    hooks().set_bus_volume("Master", vol("globalvol"));
+    hooks().set_bus_volume("Music", vol("musicvol"));
+    hooks().set_bus_volume("Noise", vol("sfxvol"));
+    hooks().set_bus_volume("Jingle", vol("uivol"));
+    hooks().set_bus_volume("Effect", vol("uivol"));
+}
+
+void GameState::applycustomcontrols() {
+    if (hooks().os_name() == "NX") return;
+    auto& in = hooks();
+    for (const auto& [id, binding] : customcontrols) {
+        const std::string action = binding["action"].as_string();
+        if (action.empty()) continue;
+        in.rebind_key(action, static_cast<int>(binding["event"].as_int()));
+    }
+    if (!settings.has("padAB")) settings["padAB"] = "AB";
+    const std::string ab = settings["padAB"].as_string();
+    int a = -1, b = -1;
+    if (ab == "AB") { a = 0; b = 1; }
+    else if (ab == "BA") { a = 1; b = 0; }
+    in.rebind_pad("padA", a);
+    in.rebind_pad("padB", b);
+    displaypadAB();
+}
+
+void GameState::displaypadAB() {
+    if (!joypadon) return;
+    const std::string padtype = settings.get("padtype", "xbox").as_string();
+    if (padtype == "xbox") {
+        OKbutton = "Icons/Switch/padA.png";
+        NObutton = "Icons/Switch/padB.png";
+    } else if (padtype == "ps") {
+        OKbutton = "Icons/PS/cross.png";
+        NObutton = "Icons/PS/circle.png";
+    }
+    mv::SceneTree* tree = get_tree();
+    if (!tree) return;
+    const bool swapped = settings.get("padAB", "AB").as_string() == "BA";
+    for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) {
+        for (mv::Node* c : n->get_children()) {
+            if (c->name().find("iconA") != std::string::npos) hooks().set_picture(c, swapped ? NObutton : OKbutton);
+            else if (c->name().find("iconB") != std::string::npos)
+                hooks().set_picture(c, swapped ? OKbutton : NObutton);
+        }
+    }
+}
+
+void GameState::joypadchanged(int, bool) {
+    if (hooks().os_name() == "NX") {
+        joypadon = true;
+        return;
+    }
+    if (hooks().is_pad_connected(0)) {
+        mv::print_line("Joypad plugged in");
+        return;
+    }
+    mv::print_line("Joypad disactivated");
+    if (!joypadon) return;
+    hooks().show_mouse(true);
+    joypadon = false;
+    mv::SceneTree* tree = get_tree();
+    if (!tree) return;
+    for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) hooks().set_visible(n, false);
+    if (gamestatus != "game") return;
+    if (mv::Node* list = tree->get_node("Game/UI/%Actionlist")) {
+        for (mv::Node* c : list->get_children()) {
+            if (c->name().find("Button") == std::string::npos) continue;
+            hooks().release_focus(c);
+            if (mv::Node* j = c->get_node("JoypadUI")) hooks().set_visible(j, false);
+            padcursorOFF.emit();
+        }
+    }
+}
+
+void GameState::fillvurezado() {
+    vurezado.clear();
+    for (const std::string& shape : recipes.keys()) vurezado[shape] = Array{};
+    for (const Variant& frog : knownfrogs) {
+        const std::string shape = frog["shapes"].as_string();
+        if (vurezado.has(shape)) vurezado[shape].arr().push_back(frog);
+    }
+}
+
+void GameState::debugtext(const std::string& text) {
+    mv::SceneTree* tree = get_tree();
+    if (!tree) return;
+    mv::Node* panel = tree->get_node("Game/UI/%DebugPanel");
+    if (!panel) return;
+    hooks().set_visible(panel, true);
+    if (mv::Node* label = panel->get_node("VBox/Label2")) hooks().set_text(label, text);
+}
+
+}  // namespace miravel

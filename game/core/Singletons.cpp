@@ -1,0 +1,44 @@
+#include "game/core/Singletons.h"
+
+#include "engine/core/Console.h"
+#include "game/core/GameState.h"
+#include "game/publishing/PubFacade.h"
+#include "game/zones/Economix.h"
+
+namespace miravel {
+
+namespace {
+mv::Ref<GameState> g_gamestate;
+mv::Ref<Economix> g_economix;
+mv::Ref<PubManager> g_pubmanager;
+mv::Ref<SDKLogin> g_sdklogin;
+}  // namespace
+
+GameState& gamestate() { return *g_gamestate.get(); }
+bool has_gamestate() { return static_cast<bool>(g_gamestate); }
+Economix& economix() { return *g_economix.get(); }
+bool has_economix() { return static_cast<bool>(g_economix); }
+PubManager* pubmanager() { return g_pubmanager.get(); }
+SDKLogin* sdklogin() { return g_sdklogin.get(); }
+
+void Singletons::install(mv::SceneTree& tree) {
+    uninstall();
+    mv::Node* root = tree.root();
+    g_gamestate = root->create_child<GameState>();
+    g_economix = root->create_child<Economix>();
+    g_pubmanager = root->create_child<PubManager>();
+    g_sdklogin = root->create_child<SDKLogin>();
+}
+
+void Singletons::uninstall() {
+    for (mv::Node* n : std::initializer_list<mv::Node*>{g_sdklogin.get(), g_pubmanager.get(), g_economix.get(),
+                                                        g_gamestate.get()}) {
+        if (n && n->get_parent()) n->get_parent()->remove_child(n);
+    }
+    g_gamestate.reset();
+    g_economix.reset();
+    g_pubmanager.reset();
+    g_sdklogin.reset();
+}
+
+}  // namespace miravel

@@ -1,0 +1,13 @@
+#include "game/zones/Economix.h"
+
+namespace miravel {
+
+mv::Dictionary Economix::default_insectlog() {
+    mv::Dictionary d;
+    for (const char* k : {"fly", "caterpillar", "beetle", "dragonfly", "stickbug", "cricket", "cicada", "jewelbug",
+                          "firefly"})
+        d[k] = 0;
+    return d;
+}
+
+}  // namespace miravel

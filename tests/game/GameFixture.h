@@ -1,0 +1,53 @@
+// A fresh tree with the program's singletons, a temporary user folder and simulated time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/SceneTree.h"
+#include "engine/io/Files.h"
+#include "game/core/GameState.h"
+#include "game/core/Hooks.h"
+#include "game/core/Singletons.h"
+
+namespace miravel::test {
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/miravel-test-XXXXXX";
+        user_dir = mkdtemp(tmpl);
+        mv::Files::set_user_dir(user_dir);
+        mv::Files::set_res_dir(MIRAVEL_RES_DIR);
+        mv::Clock::use_simulated(true);
+        mv::Clock::set_ticks_msec(0);
+        mv::Clock::set_unix_time(1767571200);  // 2026-01-05 00:00 UTC
+        hooks().reset();
+        tree = std::make_unique<mv::SceneTree>();
+        Singletons::install(*tree);
+        gamestate().randnb.seed(12345);
+    }
+    void TearDown() override {
+        Singletons::uninstall();
+        tree.reset();
+        hooks().reset();
+        mv::Clock::use_simulated(false);
+        std::error_code ec;
+        std::filesystem::remove_all(user_dir, ec);
+    }
+    // Frames of 1/60 s until `seconds` have passed.
+    void run_for(double seconds) {
+        int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) tree->advance(1.0 / 60.0);
+    }
+
+    std::string user_dir;
+    std::unique_ptr<mv::SceneTree> tree;
+};
+
+}  // namespace miravel::test

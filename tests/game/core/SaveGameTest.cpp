@@ -1,0 +1,293 @@
+#include <fstream>
+
+#include "engine/core/Console.h"
+#include "engine/io/EncryptedFile.h"
+#include "engine/io/ValueCodec.h"
+#include "game/zones/Economix.h"
+#include "tests/game/GameFixture.h"
+
+using namespace miravel;
+using miravel::test::GameFixture;
+
+namespace {
+
+class SaveGameTest : public GameFixture {
+protected:
+    std::string path() { return gamestate().save_file_path(); }
+    // Writes a hand-made save, as an older or damaged version of the game might have.
+    void write_raw(const Dictionary& d) {
+        std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
+        ASSERT_TRUE(mv::EncryptedFile::write(path(), mv::encode_value(Variant(d)), "pebblyfern", false));
+    }
+    Dictionary minimal_save() { return Dictionary{{"language", "fr"}}; }
+    std::vector<char> file_bytes(const std::string& p) {
+        std::ifstream f(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveGameTest, SavedataHasTheFortySevenKeysInOrder) {
+    auto keys = gamestate().build_savedata().keys();
+    ASSERT_EQ(keys.size(), 47u);
+    EXPECT_EQ(keys.front(), "language");
+    EXPECT_EQ(keys[16], "homefurniture");
+    EXPECT_EQ(keys[31], "settings");
+    EXPECT_EQ(keys.back(), "ad_reward_usage");
+}
+
+TEST_F(SaveGameTest, RoundTripRestoresTheState) {
+    GameState& gs = gamestate();
+    gs.money = 4321;
+    gs.totalreputation = 450;
+    gs.hour = 17;
+    gs.minutes = 42;
+    gs.tech.push_back("berrybush");
+    gs.billabongobj = Array{Dictionary{{"type", "pond2"}, {"position", Vector2(10, 20)}, {"ID", "W0"},
+                                       {"objdata", Dictionary{{"state", 1}}}}};
+    gs.palette[3] = mv::Color(0.5, 0.25, 1, 1);
+    gs.storage["berries"] = 12;
+    economix().prodlog["jam"] = 3;
+    gs.savegame(true, true);
+    const Dictionary before = gs.build_savedata();
+
+    gs.money = 1;
+    gs.tech.clear();
+    gs.billabongobj.clear();
+    economix().prodlog.clear();
+    ASSERT_TRUE(gs.loadgame());
+    EXPECT_EQ(gs.money, 4321);
+    EXPECT_EQ(gs.level, 3);  // recomputed from the total reputation
+    EXPECT_EQ(gs.hour, 17);
+    EXPECT_EQ(gs.billabongobj[0]["position"].as_vector2(), Vector2(10, 20));
+    EXPECT_EQ(gs.palette[3].as_color(), mv::Color(0.5, 0.25, 1, 1));
+    EXPECT_EQ(economix().prodlog["jam"].as_int(), 3);
+    Dictionary after = gs.build_savedata();
+    for (const std::string& k : before.keys())
+        // Loading recomputes the level, resets the day's ad counters and fills repaired keys.
+        if (k != "level" && k != "prodlog" && k != "genlog" && k != "settings" && k != "storage" &&
+            k != "ad_reward_usage")
+            EXPECT_EQ(after[k], before[k]) << k;
+    EXPECT_EQ(gs.storage["berries"].as_int(), 12);
+}
+
+TEST_F(SaveGameTest, ThrottleOutsideThePhoneEdition) {
+    GameState& gs = gamestate();
+    gs.satchelversion = false;
+    struct Step { uint64_t at_ms; bool force; bool writes; };
+    const Step steps[] = {
+        {5000, false, false},   // within 30 s of the start
+        {31000, false, true},
+        {41000, false, false},  // 10 s later
+        {42000, true, true},    // forced writes and restarts the 30 s
+        {65000, false, false},
+        {72000, false, true},
+    };
+    for (const Step& s : steps) {
+        mv::Clock::set_ticks_msec(s.at_ms);
+        std::filesystem::remove(path());
+        gs.savegame(true, s.force);
+        EXPECT_EQ(std::filesystem::exists(path()), s.writes) << s.at_ms;
+    }
+    gs.satchelversion = true;  // the phone edition writes every call
+    mv::Clock::set_ticks_msec(72001);
+    std::filesystem::remove(path());
+    gs.savegame();
+    EXPECT_TRUE(std::filesystem::exists(path()));
+}
+
+TEST_F(SaveGameTest, LoadRepairsOlderSaves) {
+    Dictionary d = minimal_save();
+    d["inventory"] = Array{Array{"flyjar", Dictionary{}}, "oldstring", Array{"bench", Dictionary{{"mask1", "ff0000"}}}};
+    d["storage"] = Dictionary{{"flowers", 7}, {"mystery", 3}, {"berries", 4}};
+    d["level"] = 9;
+    d["totalreputation"] = 450;
+    d["homefurniture"] = Array{Dictionary{{"type", "a"}, {"ID", "H1"}}, Dictionary{{"type", "b"}, {"ID", "H2"}},
+                               Dictionary{{"type", "c"}, {"ID", "H1"}}, Dictionary{{"type", "noid"}}};
+    d["knownfrogs"] = Array{Dictionary{{"shapes", "zebra"}, {"food", "none"}}};
+    d["settings"] = Dictionary{{"musicvol", 40}};
+    write_raw(d);
+
+    GameState& gs = gamestate();
+    mv::ConsoleCapture cap;
+    ASSERT_TRUE(gs.loadgame());
+    EXPECT_EQ(gs.lang, "fr");
+    ASSERT_EQ(gs.inventory.size(), 2u);
+    EXPECT_EQ(gs.inventory[1][0].as_string(), "bench");
+    EXPECT_EQ(gs.storage["flowers"].as_int(), 7);
+    EXPECT_EQ(gs.storage["berries"].as_int(), 4);
+    EXPECT_FALSE(gs.storage.has("mystery"));
+    EXPECT_EQ(economix().insectlog.size(), 9u);
+    EXPECT_EQ(economix().insectlog["firefly"].as_int(), 0);
+    EXPECT_EQ(gs.level, 3);
+    ASSERT_EQ(gs.homeobj.size(), 3u);
+    EXPECT_EQ(gs.homeobj[0]["type"].as_string(), "b");
+    EXPECT_EQ(gs.homeobj[1]["type"].as_string(), "c");
+    EXPECT_TRUE(cap.contains("erasing double object: a"));
+    EXPECT_EQ(gs.knownfrogs[0]["food"], (Array{false, false, false, false}));
+    const std::string id = gs.settings["saveid"].as_string();
+    EXPECT_EQ(id.size(), 10u);
+    for (char ch : id) EXPECT_TRUE(ch >= 'A' && ch <= 'Z');
+    EXPECT_TRUE(cap.contains("created saveid: " + id));
+    EXPECT_EQ(gs.settings["padtype"].as_string(), "xbox");
+    EXPECT_EQ(gs.settings["winsize"].as_string(), "720");
+    EXPECT_EQ(economix().genlog["frogphotos"].as_int(), 0);
+}
+
+TEST_F(SaveGameTest, HarvestTimersJitterOutsideHomeOnly) {
+    std::set<int64_t> seen;
+    for (int run = 0; run < 60; ++run) {
+        Dictionary d = minimal_save();
+        auto plant = Variant(Dictionary{{"type", "reeds"}, {"ID", "W0"}, {"objdata", Dictionary{{"harvesttimer", 2}}}});
+        d["bongobjects"] = Array{plant};
+        d["homefurniture"] = Array{plant};
+        write_raw(d);
+        ASSERT_TRUE(gamestate().loadgame());
+        int64_t t = gamestate().billabongobj[0]["objdata"]["harvesttimer"].as_int();
+        EXPECT_GE(t, -1);
+        EXPECT_LE(t, 2);
+        seen.insert(t);
+        EXPECT_EQ(gamestate().homeobj[0]["objdata"]["harvesttimer"].as_int(), 2);
+    }
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(SaveGameTest, TutorialRestartsAtItsChapter) {
+    struct Case { int step; int expect_step; int expect_hour; bool clears_home; bool clears_wetland; };
+    const Case cases[] = {{3, 0, 9, true, false}, {20, 15, 14, false, true}, {31, 31, 11, false, false}};
+    for (const Case& c : cases) {
+        Dictionary d = minimal_save();
+        d["tutorialon"] = true;
+        d["tutosteps"] = c.step;
+        d["time"] = Dictionary{{"hour", 11}, {"minutes", 33}};
+        d["dayingame"] = 4;
+        d["homefurniture"] = Array{Dictionary{{"type", "bench"}, {"ID", "H0"}}};
+        d["natureobjects"] = Array{Dictionary{{"type", "pond1"}, {"ID", "H1"}}};
+        d["objectives"] = Array{Dictionary{{"name", "firstreeds"}, {"status", "todo"}}};
+        write_raw(d);
+        GameState& gs = gamestate();
+        ASSERT_TRUE(gs.loadgame());
+        EXPECT_EQ(gs.tutosteps, c.expect_step) << c.step;
+        EXPECT_EQ(gs.hour, c.expect_hour) << c.step;
+        EXPECT_EQ(gs.minutes, 33);
+        EXPECT_EQ(gs.homeobj.empty(), c.clears_home) << c.step;
+        EXPECT_EQ(gs.wetlandobj.empty(), c.clears_wetland) << c.step;
+        EXPECT_EQ(gs.objectives.empty(), c.clears_wetland) << c.step;
+        EXPECT_EQ(gs.dayingame, c.step >= 30 ? 4 : 1);
+    }
+}
+
+TEST_F(SaveGameTest, UnusableSavesChangeNothing) {
+    GameState& gs = gamestate();
+    struct Case { const char* what; std::function<void()> make; };
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"not a dictionary", [&] {
+             std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
+             mv::EncryptedFile::write(path(), mv::encode_value(Variant(Array{1, 2})), "pebblyfern", false);
+         }},
+        {"no language", [&] { write_raw(Dictionary{{"money", 5}}); }},
+        {"wrong password", [&] {
+             std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
+             mv::EncryptedFile::write(path(), mv::encode_value(Variant(minimal_save())), "other", false);
+         }},
+        {"garbage", [&] {
+             std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
+             std::ofstream(path()) << "not a save";
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(user_dir + "/SAVES");
+        c.make();
+        gs.money = 777;
+        gs.lang = "en";
+        EXPECT_FALSE(gs.loadgame()) << c.what;
+        EXPECT_EQ(gs.money, 777) << c.what;
+        EXPECT_EQ(gs.lang, "en") << c.what;
+    }
+}
+
+TEST_F(SaveGameTest, DamagedSaveFallsBackToTheBackup) {
+    GameState& gs = gamestate();
+    gs.money = 111;
+    gs.savegame(true, true);
+    gs.money = 222;
+    gs.savegame(true, true);  // the first save becomes the backup
+    auto bytes = file_bytes(path());
+    ASSERT_GT(bytes.size(), 100u);
+    struct Case { const char* what; std::function<void(std::vector<char>&)> damage; };
+    const Case cases[] = {
+        {"truncated", [](std::vector<char>& b) { b.resize(b.size() / 2); }},
+        {"one byte flipped", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x40; }},
+        {"emptied", [](std::vector<char>& b) { b.clear(); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> damaged = bytes;
+        c.damage(damaged);
+        std::ofstream(path(), std::ios::binary | std::ios::trunc).write(damaged.data(), damaged.size());
+        gs.money = 0;
+        mv::ConsoleCapture cap;
+        ASSERT_TRUE(gs.loadgame()) << c.what;
+        EXPECT_EQ(gs.money, 111) << c.what;
+        EXPECT_TRUE(cap.contains("backup")) << c.what;
+    }
+}
+
+TEST_F(SaveGameTest, WrongTypesAndMissingListsLoadWhatIsSound) {
+    Dictionary d = minimal_save();
+    d["money"] = "lots";
+    d["tech"] = 5;
+    d["reputation"] = 40;
+    d["inventory"] = Dictionary{{"not", "a list"}};
+    d["settings"] = Array{};
+    d["time"] = "noon";
+    write_raw(d);
+    GameState& gs = gamestate();
+    gs.homeobj = Array{Dictionary{{"type", "x"}}};
+    gs.inventory = Array{Array{"flyjar", Dictionary{}}};
+    mv::ConsoleCapture cap;
+    ASSERT_TRUE(gs.loadgame());
+    EXPECT_EQ(gs.money, 100);
+    EXPECT_EQ(gs.reputation, 40);
+    EXPECT_EQ(gs.tech, (Array{"pond1"}));
+    EXPECT_TRUE(gs.inventory.empty());
+    EXPECT_TRUE(gs.homeobj.empty());  // no "homefurniture": an empty zone
+    EXPECT_TRUE(gs.wetlandobj.empty());
+    EXPECT_EQ(gs.settings["padtype"].as_string(), "xbox");
+    EXPECT_TRUE(cap.contains("\"money\""));
+}
+
+TEST_F(SaveGameTest, SavingIndicatorOnlyAfterASuccessfulWrite) {
+    auto game = std::make_unique<mv::Node>("Game");
+    game->create_child<mv::Node>("saving")->create_child<mv::Node>("animator");
+    tree->set_current_scene(std::move(game));
+    std::vector<std::string> played;
+    hooks().play_animation = [&](mv::Node* n, const std::string& a) { played.push_back(n->name() + ":" + a); };
+    GameState& gs = gamestate();
+    gs.savegame();
+    EXPECT_EQ(played, (std::vector<std::string>{"animator:saving"}));
+    // A file where the save folder should be: the write fails, said once, no indicator.
+    std::filesystem::remove_all(user_dir + "/SAVES");
+    std::ofstream(user_dir + "/SAVES") << "x";
+    played.clear();
+    mv::ConsoleCapture cap;
+    gs.savegame();
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(cap.contains("savegame: cannot create the save folder"));
+}
+
+TEST_F(SaveGameTest, DelayedSaveWritesHalfASecondLater) {
+    gamestate().savegamedelayed();
+    run_for(0.4);
+    EXPECT_FALSE(std::filesystem::exists(path()));
+    run_for(0.15);
+    EXPECT_TRUE(std::filesystem::exists(path()));
+}
+
+TEST_F(SaveGameTest, PasswordNeverPrinted) {
+    mv::ConsoleCapture cap;
+    gamestate().savegame(true, true);
+    gamestate().loadgame();
+    for (const auto& l : cap.lines()) EXPECT_EQ(l.find("pebblyfern"), std::string::npos) << l;
+}
