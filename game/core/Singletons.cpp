@@ -1,6 +1,8 @@
 #include "game/core/Singletons.h"
 
 #include "engine/core/Console.h"
+#include "game/core/Hooks.h"
+#include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/publishing/PubFacade.h"
 #include "game/zones/Economix.h"
@@ -10,6 +12,7 @@ namespace miravel {
 namespace {
 mv::Ref<GameState> g_gamestate;
 mv::Ref<Economix> g_economix;
+mv::Ref<AudioEngine> g_audioengine;
 mv::Ref<PubManager> g_pubmanager;
 mv::Ref<SDKLogin> g_sdklogin;
 }  // namespace
@@ -18,6 +21,8 @@ GameState& gamestate() { return *g_gamestate.get(); }
 bool has_gamestate() { return static_cast<bool>(g_gamestate); }
 Economix& economix() { return *g_economix.get(); }
 bool has_economix() { return static_cast<bool>(g_economix); }
+AudioEngine& audioengine() { return *g_audioengine.get(); }
+bool has_audioengine() { return static_cast<bool>(g_audioengine); }
 PubManager* pubmanager() { return g_pubmanager.get(); }
 SDKLogin* sdklogin() { return g_sdklogin.get(); }
 
@@ -26,17 +31,23 @@ void Singletons::install(mv::SceneTree& tree) {
     mv::Node* root = tree.root();
     g_gamestate = root->create_child<GameState>();
     g_economix = root->create_child<Economix>();
+    g_audioengine = root->create_child<AudioEngine>();
+    hooks().set_bus_volume = [](const std::string& bus, double percent) {
+        if (has_audioengine()) audioengine().set_bus_volume(bus, percent);
+    };
     g_pubmanager = root->create_child<PubManager>();
     g_sdklogin = root->create_child<SDKLogin>();
 }
 
 void Singletons::uninstall() {
-    for (mv::Node* n : std::initializer_list<mv::Node*>{g_sdklogin.get(), g_pubmanager.get(), g_economix.get(),
+    for (mv::Node* n : std::initializer_list<mv::Node*>{g_sdklogin.get(), g_pubmanager.get(), g_audioengine.get(),
+                                                        g_economix.get(),
                                                         g_gamestate.get()}) {
         if (n && n->get_parent()) n->get_parent()->remove_child(n);
     }
     g_gamestate.reset();
     g_economix.reset();
+    g_audioengine.reset();
     g_pubmanager.reset();
     g_sdklogin.reset();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioServer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
@@ -29,6 +30,8 @@ protected:
         mv::Clock::set_unix_time(1767571200);  // 2026-01-05 00:00 UTC
         hooks().reset();
         tree = std::make_unique<mv::SceneTree>();
+        // The null mixer advances with the tree, as the game loop drives it.
+        tree->process_frame.connect([t = tree.get()] { mv::audio().update(t->last_dt()); });
         Singletons::install(*tree);
         gamestate().randnb.seed(12345);
     }

@@ -1,0 +1,87 @@
+// Frame cost of the scene tree with many processing nodes, timers and tweens,
+// and the cost of a signal emission to many listeners.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneTree.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Timer.h"
+#include "engine/core/Tween.h"
+
+using namespace mv;
+
+namespace {
+
+struct Ticker : Node {
+    double t = 0.0;
+    double level = 0.0;  // tweened
+    Ticker() : Node("Ticker") {}
+    void process(double dt) override { t += dt; }
+};
+
+// 10,000 processing nodes in 100 groups of 100; with `extras`, a tenth of them are
+// repeating timers and a tenth carry a looping tween.
+void build(SceneTree& tree, bool extras, int* timeouts) {
+    for (int g = 0; g < 100; ++g) {
+        Node* group = tree.root()->create_child<Node>("Group");
+        for (int i = 0; i < 100; ++i) {
+            if (extras && i % 10 == 0) {
+                auto* t = group->create_child<Timer>();
+                t->wait_time = 0.25 + 0.01 * (g % 10);
+                t->timeout.connect([timeouts] { ++*timeouts; });
+                t->start();
+                continue;  // counts as one of the 10,000
+            }
+            auto* n = group->create_child<Ticker>();
+            if (extras && i % 10 == 1) {
+                Tween* tw = create_tween(n);
+                tw->set_loops(0);
+                tw->tween_value(&n->level, 1.0, 0.5, n).set_trans(Tween::Trans::Sine);
+                tw->tween_value(&n->level, 0.0, 0.5, n);
+            }
+        }
+    }
+}
+
+void BM_AdvanceFrame_10kNodes(benchmark::State& state) {
+    SceneTree tree;
+    int timeouts = 0;
+    build(tree, false, &timeouts);
+    tree.advance(1.0 / 60);  // warm the order cache
+    for (auto _ : state) tree.advance(1.0 / 60);
+    state.counters["nodes"] = 10000;
+}
+BENCHMARK(BM_AdvanceFrame_10kNodes)->Unit(benchmark::kMicrosecond);
+
+void BM_AdvanceFrame_10kNodes_1kTimers_1kTweens(benchmark::State& state) {
+    SceneTree tree;
+    int timeouts = 0;
+    build(tree, true, &timeouts);
+    tree.advance(1.0 / 60);
+    for (auto _ : state) tree.advance(1.0 / 60);
+    benchmark::DoNotOptimize(timeouts);
+    state.counters["timeouts/frame"] = benchmark::Counter(static_cast<double>(timeouts) / static_cast<double>(state.iterations() + 1));
+}
+BENCHMARK(BM_AdvanceFrame_10kNodes_1kTimers_1kTweens)->Unit(benchmark::kMicrosecond);
+
+void BM_SignalEmit_100Listeners(benchmark::State& state) {
+    Signal<int> sig;
+    int64_t sum = 0;
+    const bool owned = state.range(0) != 0;
+    std::vector<std::unique_ptr<Object>> owners;
+    for (int i = 0; i < 100; ++i) {
+        owners.push_back(std::make_unique<Object>());
+        if (owned) sig.connect(owners.back().get(), [&sum](int v) { sum += v; });
+        else sig.connect([&sum](int v) { sum += v; });
+    }
+    for (auto _ : state) {
+        sig.emit(1);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_SignalEmit_100Listeners)->Arg(0)->Arg(1)->ArgName("owned");
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include "engine/io/Files.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Console.h"
+#include "engine/io/FileOps.h"
+
+namespace mv {
+
+namespace {
+
+struct Dirs {
+    std::mutex mu;
+    std::string res;   // "" until set or first asked for
+    std::string user;
+    bool user_ready = false;  // exists on disk
+};
+
+Dirs& dirs() {
+    static Dirs d;
+    return d;
+}
+
+std::string strip_trailing_slash(std::string p) {
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return p;
+}
+
+std::string default_res_dir() {
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
+    }
+    return strip_trailing_slash(base + "res");
+}
+
+std::string default_user_dir() {
+    if (char* p = SDL_GetPrefPath("Miravel", "Miravel")) {
+        std::string s = p;
+        SDL_free(p);
+        return strip_trailing_slash(s);
+    }
+    print_line(std::string("Files: no per-user folder (") + SDL_GetError() + "), using ./user");
+    return "user";
+}
+
+std::string join(const std::string& dir, const std::string& rel) {
+    return rel.empty() ? dir : dir + "/" + rel;
+}
+
+// Checks an untrusted relative path; "" is the folder itself where allow_root.
+bool check(const char* op, const std::string& rel, bool allow_root) {
+    if (rel.empty() && allow_root) return true;
+    if (Files::safe_relative(rel)) return true;
+    print_line(std::string("Files: ") + op + ": refused path \"" + Files::printable(rel) + "\"");
+    return false;
+}
+
+bool ensure_user_dir(const std::string& dir) {
+    Dirs& d = dirs();
+    {
+        std::lock_guard lock(d.mu);
+        if (d.user_ready) return true;
+    }
+    std::string err;
+    if (!make_dirs_abs(dir, &err)) {
+        print_line("Files: cannot create user folder " + dir + ": " + err);
+        return false;
+    }
+    std::lock_guard lock(d.mu);
+    d.user_ready = true;
+    return true;
+}
+
+std::vector<std::string> list_abs(const char* op, const std::string& dir, const std::string& rel) {
+    std::vector<std::string> names;
+    DIR* dp = ::opendir(dir.c_str());
+    if (!dp) {
+        print_line(std::string("Files: ") + op + ": cannot list \"" + Files::printable(rel) +
+                   "\": " + std::strerror(errno));
+        return names;
+    }
+    while (dirent* e = ::readdir(dp)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
+        names.push_back(std::move(n));
+    }
+    ::closedir(dp);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+template <class Buffer>
+Buffer read_abs(const char* op, const std::string& abs, const std::string& rel, bool* ok) {
+    Buffer out;
+    std::string err;
+    bool good = read_whole_file(abs, out, &err);
+    if (!good) print_line(std::string("Files: ") + op + ": \"" + Files::printable(rel) + "\": " + err);
+    if (ok) *ok = good;
+    return out;
+}
+
+bool write_user(const std::string& rel, const void* data, size_t size, bool keep_backup) {
+    if (!check("write", rel, false)) return false;
+    std::string abs = Files::user_path(rel);
+    if (!ensure_user_dir(Files::user_dir())) return false;
+    std::string err;
+    std::string parent = parent_dir_of(abs);
+    if (!make_dirs_abs(parent, &err) || !write_file_atomic(abs, data, size, keep_backup, &err)) {
+        print_line("Files: write: \"" + Files::printable(rel) + "\": " + err);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Files::set_res_dir(const std::string& path) {
+    std::lock_guard lock(dirs().mu);
+    dirs().res = path.empty() ? std::string() : strip_trailing_slash(path);
+}
+
+void Files::set_user_dir(const std::string& path) {
+    std::lock_guard lock(dirs().mu);
+    dirs().user = path.empty() ? std::string() : strip_trailing_slash(path);
+    dirs().user_ready = false;
+}
+
+std::string Files::res_dir() {
+    std::lock_guard lock(dirs().mu);
+    if (dirs().res.empty()) dirs().res = default_res_dir();
+    return dirs().res;
+}
+
+std::string Files::user_dir() {
+    std::lock_guard lock(dirs().mu);
+    if (dirs().user.empty()) {
+        dirs().user = default_user_dir();  // SDL creates it
+        dirs().user_ready = false;
+    }
+    return dirs().user;
+}
+
+bool Files::safe_relative(std::string_view rel) {
+    if (rel.empty() || rel.front() == '/') return false;
+    if (rel.find('\0') != std::string_view::npos || rel.find('\\') != std::string_view::npos)
+        return false;
+    // One trailing slash names the same folder ("SAVES/"); the segment rules apply to the rest.
+    if (rel.size() > 1 && rel.back() == '/') rel.remove_suffix(1);
+    size_t pos = 0;
+    while (true) {
+        size_t slash = rel.find('/', pos);
+        std::string_view seg = rel.substr(pos, slash == std::string_view::npos ? rel.npos : slash - pos);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        pos = slash + 1;
+    }
+}
+
+std::string Files::printable(std::string_view path) {
+    std::string s;
+    size_t n = std::min<size_t>(path.size(), 200);
+    s.reserve(n + 3);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        s += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    }
+    if (path.size() > n) s += "...";
+    return s;
+}
+
+std::string Files::res_path(const std::string& rel) {
+    if (!check("res_path", rel, true)) return {};
+    return join(res_dir(), rel);
+}
+
+std::string Files::user_path(const std::string& rel) {
+    if (!check("user_path", rel, true)) return {};
+    return join(user_dir(), rel);
+}
+
+bool Files::make_dirs(const std::string& rel) {
+    if (!check("make_dirs", rel, true)) return false;
+    if (!ensure_user_dir(user_dir())) return false;
+    std::string err;
+    if (!make_dirs_abs(user_path(rel), &err)) {
+        print_line("Files: make_dirs: \"" + printable(rel) + "\": " + err);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> Files::list(const std::string& rel) {
+    if (!check("list", rel, true)) return {};
+    return list_abs("list", user_path(rel), rel);
+}
+
+bool Files::remove_file(const std::string& rel) {
+    if (!check("remove_file", rel, false)) return false;
+    // unlink works on the directory entry: a symbolic link goes, its target stays.
+    if (::unlink(user_path(rel).c_str()) != 0) {
+        print_line("Files: remove_file: \"" + printable(rel) + "\": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool Files::exists(const std::string& rel) {
+    if (!check("exists", rel, true)) return false;
+    struct stat st {};
+    return ::stat(user_path(rel).c_str(), &st) == 0;
+}
+
+int64_t Files::modified_time(const std::string& rel) {
+    if (!check("modified_time", rel, false)) return 0;
+    struct stat st {};
+    if (::stat(user_path(rel).c_str(), &st) != 0) {
+        print_line("Files: modified_time: \"" + printable(rel) + "\": " + std::strerror(errno));
+        return 0;
+    }
+    return static_cast<int64_t>(st.st_mtime);
+}
+
+std::string Files::read_text(const std::string& rel, bool* ok) {
+    if (!check("read", rel, false)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    return read_abs<std::string>("read", user_path(rel), rel, ok);
+}
+
+std::vector<uint8_t> Files::read_bytes(const std::string& rel, bool* ok) {
+    if (!check("read", rel, false)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    return read_abs<std::vector<uint8_t>>("read", user_path(rel), rel, ok);
+}
+
+bool Files::write_text(const std::string& rel, std::string_view text, bool keep_backup) {
+    return write_user(rel, text.data(), text.size(), keep_backup);
+}
+
+bool Files::write_bytes(const std::string& rel, const std::vector<uint8_t>& data, bool keep_backup) {
+    return write_user(rel, data.data(), data.size(), keep_backup);
+}
+
+bool Files::res_exists(const std::string& rel) {
+    if (!check("res_exists", rel, true)) return false;
+    struct stat st {};
+    return ::stat(res_path(rel).c_str(), &st) == 0;
+}
+
+std::vector<std::string> Files::list_res(const std::string& rel) {
+    if (!check("list_res", rel, true)) return {};
+    return list_abs("list_res", res_path(rel), rel);
+}
+
+std::string Files::read_res_text(const std::string& rel, bool* ok) {
+    if (!check("read_res", rel, false)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    return read_abs<std::string>("read_res", res_path(rel), rel, ok);
+}
+
+std::vector<uint8_t> Files::read_res_bytes(const std::string& rel, bool* ok) {
+    if (!check("read_res", rel, false)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    return read_abs<std::vector<uint8_t>>("read_res", res_path(rel), rel, ok);
+}
+
+}  // namespace mv

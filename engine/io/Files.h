@@ -1,0 +1,56 @@
+// The two folders the game touches: `res`, the read-only content shipped beside the binary, and
+// `user`, where saves and settings live. Relative paths may come from data files or saves, so
+// every operation runs them through safe_relative() first; a refused or failed operation prints
+// one console line and returns false / empty.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mv {
+
+class Files {
+public:
+    // Trusted paths (command line). An empty path goes back to the default: `res` next to the
+    // executable, and the platform's per-user folder (created the first time it is needed).
+    static void set_res_dir(const std::string& path);
+    static void set_user_dir(const std::string& path);
+    static std::string res_dir();   // no trailing slash
+    static std::string user_dir();  // no trailing slash
+
+    // Relative, no "..", "." or empty segments, no backslashes, no NUL bytes. One trailing
+    // slash is allowed, for folders written "SAVES/".
+    static bool safe_relative(std::string_view rel);
+
+    // Absolute path inside the folder; "" names the folder itself. "" (and a line) when unsafe.
+    static std::string res_path(const std::string& rel);
+    static std::string user_path(const std::string& rel);
+
+    // ---- user folder
+    static bool make_dirs(const std::string& rel);
+    static std::vector<std::string> list(const std::string& rel = "");  // sorted entry names
+    // Removes a file or a symbolic link itself, never what a link points to.
+    static bool remove_file(const std::string& rel);
+    static bool exists(const std::string& rel);
+    static int64_t modified_time(const std::string& rel);  // unix seconds; 0 when missing
+    static std::string read_text(const std::string& rel, bool* ok = nullptr);
+    static std::vector<uint8_t> read_bytes(const std::string& rel, bool* ok = nullptr);
+    // Atomic (temporary file, sync, rename); parent folders are created. keep_backup leaves the
+    // previous content in "<name>.bak".
+    static bool write_text(const std::string& rel, std::string_view text, bool keep_backup = false);
+    static bool write_bytes(const std::string& rel, const std::vector<uint8_t>& data,
+                            bool keep_backup = false);
+
+    // ---- resource folder (read-only)
+    static bool res_exists(const std::string& rel);
+    static std::vector<std::string> list_res(const std::string& rel = "");
+    static std::string read_res_text(const std::string& rel, bool* ok = nullptr);
+    static std::vector<uint8_t> read_res_bytes(const std::string& rel, bool* ok = nullptr);
+
+    // Console-safe form of an untrusted path (control bytes shown as '?', long ones cut).
+    static std::string printable(std::string_view path);
+};
+
+}  // namespace mv

@@ -1,0 +1,45 @@
+// One shape of an Area2D. It follows its own global transform (rotation and scale
+// included), so moving, turning or scaling the node or any parent moves the shape.
+#pragma once
+
+#include "engine/physics/Shape2D.h"
+#include "engine/render/Node2D.h"
+
+namespace mv {
+
+class Area2D;
+
+class CollisionShape2D : public Node2D {
+public:
+    explicit CollisionShape2D(std::string name = "CollisionShape2D");
+    CollisionShape2D(std::string name, Shape2D shape);
+
+    const Shape2D& get_shape() const { return shape_; }
+    void set_shape(Shape2D shape) { shape_ = std::move(shape); }
+    bool is_disabled() const { return disabled_; }
+    void set_disabled(bool d) { disabled_ = d; }
+    // A shape that takes part: enabled and with an area.
+    bool is_active() const { return !disabled_ && shape_.is_valid(); }
+
+    // The area this shape belongs to: the nearest Area2D above it.
+    Area2D* get_area() const;
+
+    // Canvas-space placement and point test (point in the canvas of this node).
+    PlacedShape placed() const { return shape_.placed(get_global_transform()); }
+    bool contains_canvas_point(const Vector2& p) const;
+
+    // Outlines for looking at shapes while developing.
+    static void set_debug_draw(bool on);
+    static bool debug_draw();
+    void draw(DrawContext& ctx) override;
+
+    // "disabled"; "radius" and "size" change the shape when it is of that type.
+    bool set_property(const std::string& name, const Variant& value) override;
+    Variant get_property(const std::string& name) const override;
+
+private:
+    Shape2D shape_;
+    bool disabled_ = false;
+};
+
+}  // namespace mv

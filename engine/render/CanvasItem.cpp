@@ -1,0 +1,162 @@
+#include "engine/render/CanvasItem.h"
+
+#include <algorithm>
+
+#include "engine/core/SceneTree.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/CanvasLayer.h"
+
+namespace mv {
+
+// ---------------------------------------------------------------- DrawContext
+
+DrawContext DrawContext::with_transform(const Transform2D& local) const {
+    DrawContext c = *this;
+    c.transform = transform * local;
+    return c;
+}
+
+void DrawContext::draw_texture(Texture& tex, Vector2 pos, Color c, bool flip_h, bool flip_v) const {
+    renderer.draw_texture(tex, transform, Rect2(pos, tex.get_size()), Rect2(), tint(c), flip_h, flip_v, blend);
+}
+
+void DrawContext::draw_texture_rect(Texture& tex, const Rect2& dest, const Rect2& src, Color c, bool flip_h,
+                                    bool flip_v) const {
+    renderer.draw_texture(tex, transform, dest, src, tint(c), flip_h, flip_v, blend);
+}
+
+void DrawContext::draw_rect(const Rect2& r, Color c, bool filled, double width) const {
+    if (filled)
+        renderer.draw_rect(transform, r, tint(c), blend);
+    else
+        renderer.draw_rect_outline(transform, r, tint(c), width);
+}
+
+void DrawContext::draw_polygon(const std::vector<Vector2>& pts, Color c, Texture* tex,
+                               const std::vector<Vector2>& uvs) const {
+    renderer.draw_polygon(transform, pts, tint(c), tex, uvs, blend);
+}
+
+void DrawContext::draw_line(Vector2 a, Vector2 b, Color c, double width) const {
+    renderer.draw_line(transform, a, b, tint(c), width, blend);
+}
+
+void DrawContext::draw_polyline(const std::vector<Vector2>& pts, Color c, double width, bool closed) const {
+    renderer.draw_polyline(transform, pts, tint(c), width, closed, blend);
+}
+
+void DrawContext::draw_circle(Vector2 center, double radius, Color c) const {
+    renderer.draw_circle(transform, center, radius, tint(c), 0, blend);
+}
+
+void DrawContext::draw_quad(Texture* tex, const Vector2 pos[4], const Vector2 uv[4], const Color col[4]) const {
+    Vector2 p[4];
+    Color k[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = transform.xform(pos[i]);
+        k[i] = tint(col ? col[i] : Color());
+    }
+    renderer.draw_quad(tex, p, uv, k, blend);
+}
+
+// ---------------------------------------------------------------- CanvasItem
+
+CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
+
+void CanvasItem::draw(DrawContext&) {}
+
+void CanvasItem::set_visible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    visibility_changed.emit();
+}
+
+CanvasItem* CanvasItem::get_parent_item() const {
+    for (Node* p = get_parent(); p; p = p->get_parent()) {
+        if (dynamic_cast<CanvasLayer*>(p)) return nullptr;
+        if (auto* ci = dynamic_cast<CanvasItem*>(p)) return ci;
+    }
+    return nullptr;
+}
+
+CanvasLayer* CanvasItem::get_canvas_layer() const {
+    for (Node* p = get_parent(); p; p = p->get_parent())
+        if (auto* l = dynamic_cast<CanvasLayer*>(p)) return l;
+    return nullptr;
+}
+
+bool CanvasItem::is_visible_in_tree() const {
+    if (!is_inside_tree()) return false;
+    for (const Node* n = this; n; n = n->get_parent()) {
+        if (auto* l = dynamic_cast<const CanvasLayer*>(n)) return l->is_visible();
+        if (auto* ci = dynamic_cast<const CanvasItem*>(n); ci && !ci->visible_) return false;
+    }
+    return true;
+}
+
+Color CanvasItem::get_global_modulate() const {
+    Color c = modulate_;
+    for (const CanvasItem* p = get_parent_item(); p; p = p->get_parent_item()) c = p->modulate_ * c;
+    return c;
+}
+
+void CanvasItem::set_z_index(int z) { z_index_ = std::clamp(z, kZMin, kZMax); }
+
+int CanvasItem::get_absolute_z_index() const {
+    if (!z_relative_) return z_index_;
+    const CanvasItem* p = get_parent_item();
+    int z = z_index_ + (p ? p->get_absolute_z_index() : 0);
+    return std::clamp(z, kZMin, kZMax);
+}
+
+Transform2D CanvasItem::get_global_transform() const {
+    Transform2D xf = get_transform();
+    for (const CanvasItem* p = get_parent_item(); p; p = p->get_parent_item()) xf = p->get_transform() * xf;
+    return xf;
+}
+
+Transform2D CanvasItem::get_canvas_transform() const {
+    Transform2D cam;
+    bool have_cam = false;
+    auto camera_view = [&]() {
+        if (!have_cam) {
+            if (Camera2D* c = Camera2D::get_current(get_tree())) cam = c->get_view_transform();
+            have_cam = true;
+        }
+        return cam;
+    };
+    if (CanvasLayer* l = get_canvas_layer())
+        return l->get_follow_viewport() ? camera_view() * l->get_transform() : l->get_transform();
+    return camera_view();
+}
+
+Transform2D CanvasItem::get_global_transform_with_canvas() const {
+    return get_canvas_transform() * get_global_transform();
+}
+
+Vector2 CanvasItem::screen_to_local(Vector2 screen) const {
+    return get_global_transform_with_canvas().affine_inverse().xform(screen);
+}
+
+bool CanvasItem::set_property(const std::string& name, const Variant& v) {
+    if (name == "visible") set_visible(v.as_bool());
+    else if (name == "modulate") modulate_ = v.as_color();
+    else if (name == "modulate:a") modulate_.a = v.as_float();
+    else if (name == "self_modulate") self_modulate_ = v.as_color();
+    else if (name == "self_modulate:a") self_modulate_.a = v.as_float();
+    else if (name == "z_index") set_z_index(static_cast<int>(v.as_int()));
+    else return Node::set_property(name, v);
+    return true;
+}
+
+Variant CanvasItem::get_property(const std::string& name) const {
+    if (name == "visible") return visible_;
+    if (name == "modulate") return modulate_;
+    if (name == "modulate:a") return modulate_.a;
+    if (name == "self_modulate") return self_modulate_;
+    if (name == "self_modulate:a") return self_modulate_.a;
+    if (name == "z_index") return z_index_;
+    return Node::get_property(name);
+}
+
+}  // namespace mv

@@ -1,0 +1,130 @@
+// Base of everything drawn in 2D: visibility, colour modulation (inherited down the tree) and
+// self modulation (this item only), z ordering, blend mode and an immediate-mode draw() called
+// every frame by draw_tree().
+//
+// Plain Nodes in between are transparent: transform, modulate, z and visibility pass through them
+// from the nearest CanvasItem above. A CanvasLayer starts a fresh canvas (identity, white, z 0,
+// visible), so HUD layers stay unfaded when the world is modulated or hidden.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Transform2D.h"
+
+namespace mv {
+
+class CanvasItem;
+class CanvasLayer;
+
+// What draw() gets: the renderer, the item-to-output transform and the colour to multiply in.
+// Helpers take item-space coordinates.
+struct DrawContext {
+    Renderer& renderer;
+    Transform2D transform;           // item space -> output pixels
+    Color modulate{1, 1, 1, 1};      // inherited modulate * self_modulate
+    BlendMode blend = BlendMode::Alpha;
+    double time = 0.0;               // the tree's time, for effects that move by themselves
+    CanvasItem* item = nullptr;
+
+    DrawContext(Renderer& r, Transform2D xf) : renderer(r), transform(xf) {}
+
+    // Same context with an extra local transform (applied before the item's own).
+    DrawContext with_transform(const Transform2D& local) const;
+
+    void draw_texture(Texture& tex, Vector2 pos, Color c = Color(), bool flip_h = false,
+                      bool flip_v = false) const;
+    // Texture (or its `src` region in texture pixels; zero size = all) stretched over `dest`.
+    void draw_texture_rect(Texture& tex, const Rect2& dest, const Rect2& src = Rect2(), Color c = Color(),
+                           bool flip_h = false, bool flip_v = false) const;
+    void draw_rect(const Rect2& r, Color c, bool filled = true, double width = 1.0) const;
+    void draw_polygon(const std::vector<Vector2>& pts, Color c, Texture* tex = nullptr,
+                      const std::vector<Vector2>& uvs = {}) const;
+    void draw_line(Vector2 a, Vector2 b, Color c, double width = 1.0) const;
+    void draw_polyline(const std::vector<Vector2>& pts, Color c, double width = 1.0, bool closed = false) const;
+    void draw_circle(Vector2 center, double radius, Color c) const;
+    // Corners clockwise from top-left, uvs 0..1, per-corner colours (multiplied by modulate).
+    void draw_quad(Texture* tex, const Vector2 pos[4], const Vector2 uv[4], const Color col[4]) const;
+
+    Color tint(Color c) const { return c * modulate; }
+};
+
+class CanvasItem : public Node {
+public:
+    explicit CanvasItem(std::string name = "CanvasItem");
+
+    // ---- visibility: an invisible item hides its subtree
+    bool is_visible() const { return visible_; }
+    void set_visible(bool v);
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+    // Visible, every CanvasItem ancestor up to the canvas layer visible, and the layer shown.
+    bool is_visible_in_tree() const;
+
+    // ---- colour
+    Color get_modulate() const { return modulate_; }
+    void set_modulate(Color c) { modulate_ = c; }
+    Color get_self_modulate() const { return self_modulate_; }
+    void set_self_modulate(Color c) { self_modulate_ = c; }
+    // Product of the modulates from the top of this canvas chain down to this item (self
+    // modulate excluded).
+    Color get_global_modulate() const;
+
+    // ---- order
+    static constexpr int kZMin = -4096;
+    static constexpr int kZMax = 4096;
+    int get_z_index() const { return z_index_; }
+    void set_z_index(int z);  // clamped to kZMin..kZMax
+    bool is_z_relative() const { return z_relative_; }
+    void set_z_as_relative(bool on) { z_relative_ = on; }
+    int get_absolute_z_index() const;
+    bool is_show_behind_parent() const { return behind_parent_; }
+    void set_show_behind_parent(bool on) { behind_parent_ = on; }
+
+    BlendMode get_blend_mode() const { return blend_; }
+    void set_blend_mode(BlendMode b) { blend_ = b; }
+
+    // ---- drawing
+    // Immediate mode: called every frame the item is visible. The default draws nothing.
+    virtual void draw(DrawContext& ctx);
+    // Extra drawing without subclassing; runs after draw().
+    std::function<void(DrawContext&)> on_draw;
+    void queue_redraw() {}  // drawing is redone every frame
+
+    // ---- transforms
+    virtual Transform2D get_transform() const { return Transform2D(); }  // local -> parent
+    Transform2D get_global_transform() const;  // local -> canvas (world or layer space)
+    // Canvas -> output pixels: the layer's transform, or the current camera's view for the world.
+    Transform2D get_canvas_transform() const;
+    Transform2D get_global_transform_with_canvas() const;  // local -> output pixels
+    // Output pixel -> this item's local space.
+    Vector2 screen_to_local(Vector2 screen) const;
+
+    // ---- structure
+    // Nearest CanvasItem ancestor (through plain Nodes); nullptr at a CanvasLayer or the root.
+    CanvasItem* get_parent_item() const;
+    CanvasLayer* get_canvas_layer() const;    // nullptr for the world canvas
+    // True when its transform/modulate chain starts here.
+    bool is_top_level_item() const { return get_parent_item() == nullptr; }
+
+    Signal<> visibility_changed;
+
+    // "visible", "modulate", "modulate:a", "self_modulate", "self_modulate:a", "z_index".
+    bool set_property(const std::string& name, const Variant& value) override;
+    Variant get_property(const std::string& name) const override;
+
+private:
+    Color modulate_{1, 1, 1, 1};
+    Color self_modulate_{1, 1, 1, 1};
+    int z_index_ = 0;
+    bool visible_ = true;
+    bool z_relative_ = true;
+    bool behind_parent_ = false;
+    BlendMode blend_ = BlendMode::Alpha;
+};
+
+}  // namespace mv

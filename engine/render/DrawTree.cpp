@@ -1,0 +1,243 @@
+#include "engine/render/DrawTree.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Console.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/CanvasLayer.h"
+#include "engine/render/Node2D.h"
+
+namespace mv {
+
+namespace {
+
+// What an item inherits from above.
+struct Inherit {
+    Transform2D xf;
+    Color mod{1, 1, 1, 1};
+    int z = 0;
+};
+
+struct Entry {
+    CanvasItem* item;
+    Transform2D xf;  // item -> canvas
+    Color mod;       // inherited modulate including the item's own
+    int z;
+};
+
+struct Canvas {
+    int layer = 0;
+    size_t order = 0;  // discovery order; the world is 0
+    CanvasLayer* node = nullptr;
+    std::vector<Entry> entries;
+};
+
+struct Unit {
+    CanvasItem* item;
+    Inherit from;  // what its parent passes down
+    double y;
+    bool self_only;  // a nested y-sorted node: its children are units of their own
+};
+
+// Gathers the canvases and their draw lists for one walk. Kept between frames so the vectors'
+// memory is reused.
+class Walker {
+public:
+    std::vector<std::unique_ptr<Canvas>> canvases;
+    size_t used = 0;
+    std::vector<CanvasItem*> order;
+
+    Canvas* new_canvas(int layer, CanvasLayer* node) {
+        if (used == canvases.size()) canvases.push_back(std::make_unique<Canvas>());
+        Canvas* c = canvases[used].get();
+        c->layer = layer;
+        c->order = used;
+        c->node = node;
+        c->entries.clear();
+        ++used;
+        return c;
+    }
+
+    void reset() { used = 0; }
+
+    static Inherit derive(const Inherit& in, CanvasItem* ci) {
+        Inherit out;
+        out.xf = in.xf * ci->get_transform();
+        out.mod = in.mod * ci->get_modulate();
+        int z = ci->is_z_relative() ? in.z + ci->get_z_index() : ci->get_z_index();
+        out.z = std::clamp(z, CanvasItem::kZMin, CanvasItem::kZMax);
+        return out;
+    }
+
+    void visit(Node* n, const Inherit& in, Canvas* canvas) {
+        if (auto* ci = dynamic_cast<CanvasItem*>(n)) {
+            visit_item(ci, in, canvas, false);
+        } else if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
+            if (!layer->is_visible()) return;
+            Canvas* c = new_canvas(layer->get_layer(), layer);
+            Inherit fresh;
+            for (Node* ch : layer->get_children()) visit(ch, fresh, c);
+        } else {
+            for (Node* ch : n->get_children()) visit(ch, in, canvas);
+        }
+    }
+
+    void emit(CanvasItem* ci, const Inherit& mine, Canvas* canvas) {
+        canvas->entries.push_back(Entry{ci, mine.xf, mine.mod, mine.z});
+    }
+
+    void visit_item(CanvasItem* ci, const Inherit& in, Canvas* canvas, bool self_only) {
+        if (!ci->is_visible()) return;
+        Inherit mine = derive(in, ci);
+        if (self_only) {
+            emit(ci, mine, canvas);
+            return;
+        }
+        auto* n2 = dynamic_cast<Node2D*>(ci);
+        if (n2 && n2->is_y_sort_enabled()) {
+            emit(ci, mine, canvas);
+            std::vector<Unit> units;
+            collect_sorted(ci, mine, canvas, units);
+            std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.y < b.y; });
+            for (const Unit& u : units) visit_item(u.item, u.from, canvas, u.self_only);
+            return;
+        }
+        const auto& kids = ci->get_children();
+        bool any_behind = false;
+        for (Node* ch : kids) {
+            auto* k = dynamic_cast<CanvasItem*>(ch);
+            if (k && k->is_show_behind_parent()) {
+                any_behind = true;
+                visit_item(k, mine, canvas, false);
+            }
+        }
+        emit(ci, mine, canvas);
+        for (Node* ch : kids) {
+            if (any_behind) {
+                auto* k = dynamic_cast<CanvasItem*>(ch);
+                if (k && k->is_show_behind_parent()) continue;
+            }
+            visit(ch, mine, canvas);
+        }
+    }
+
+    // Children of a y-sorted node, with nested y-sorted nodes (and plain Nodes) opened up so
+    // that everything sorts in one space. Layers found on the way draw on their own canvas.
+    void collect_sorted(Node* parent, const Inherit& from, Canvas* canvas, std::vector<Unit>& units) {
+        for (Node* ch : parent->get_children()) {
+            if (auto* ci = dynamic_cast<CanvasItem*>(ch)) {
+                if (!ci->is_visible()) continue;
+                Inherit mine = derive(from, ci);
+                double y = mine.xf.origin.y;
+                auto* n2 = dynamic_cast<Node2D*>(ci);
+                if (n2 && n2->is_y_sort_enabled()) {
+                    units.push_back(Unit{ci, from, y, true});
+                    collect_sorted(ci, mine, canvas, units);
+                } else {
+                    units.push_back(Unit{ci, from, y, false});
+                }
+            } else if (dynamic_cast<CanvasLayer*>(ch)) {
+                visit(ch, from, canvas);
+            } else {
+                collect_sorted(ch, from, canvas, units);
+            }
+        }
+    }
+
+    // Walks `start` (inheriting `in`) into the world canvas, then sorts everything.
+    void run(Node* start, const Inherit& in) {
+        reset();
+        Canvas* world = new_canvas(0, nullptr);
+        visit(start, in, world);
+        for (size_t i = 0; i < used; ++i) {
+            auto& e = canvases[i]->entries;
+            bool mixed = false;
+            for (size_t k = 1; k < e.size() && !mixed; ++k) mixed = e[k].z != e[0].z;
+            if (mixed) std::stable_sort(e.begin(), e.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+        }
+        std::stable_sort(canvases.begin(), canvases.begin() + static_cast<long>(used),
+                         [](const std::unique_ptr<Canvas>& a, const std::unique_ptr<Canvas>& b) {
+                             if (a->layer != b->layer) return a->layer < b->layer;
+                             return a->order < b->order;
+                         });
+    }
+
+    void draw(Renderer& r, const Transform2D& world_view, double time) {
+        order.clear();
+        for (size_t i = 0; i < used; ++i) {
+            Canvas& c = *canvases[i];
+            Transform2D view = world_view;
+            if (c.node) view = c.node->get_follow_viewport() ? world_view * c.node->get_transform()
+                                                            : c.node->get_transform();
+            for (const Entry& e : c.entries) {
+                order.push_back(e.item);
+                DrawContext ctx(r, view * e.xf);
+                ctx.modulate = e.mod * e.item->get_self_modulate();
+                ctx.blend = e.item->get_blend_mode();
+                ctx.time = time;
+                ctx.item = e.item;
+                e.item->draw(ctx);
+                if (e.item->on_draw) e.item->on_draw(ctx);
+            }
+        }
+    }
+};
+
+Walker& frame_walker() {
+    static Walker w;
+    return w;
+}
+
+}  // namespace
+
+void draw_tree(SceneTree& tree, Renderer& r, Color clear) {
+    r.begin_frame(clear);
+    Transform2D view;
+    if (Camera2D* cam = Camera2D::get_current(&tree)) view = cam->get_view_transform(r.get_size());
+    Walker& w = frame_walker();
+    w.run(tree.root(), Inherit());
+    w.draw(r, view, tree.time());
+    r.end_frame();
+}
+
+const std::vector<CanvasItem*>& last_draw_order() { return frame_walker().order; }
+
+void draw_subtree(Node* subtree, Renderer& r, const Transform2D& view, double time) {
+    if (!subtree) return;
+    Inherit in;
+    // Positions stay in canvas space: the subtree keeps its place under its parents.
+    for (Node* p = subtree->get_parent(); p; p = p->get_parent()) {
+        if (dynamic_cast<CanvasLayer*>(p)) break;
+        if (auto* ci = dynamic_cast<CanvasItem*>(p)) {
+            in.xf = ci->get_global_transform();
+            in.z = ci->get_absolute_z_index();
+            break;
+        }
+    }
+    Walker w;
+    w.run(subtree, in);
+    w.draw(r, view, time);
+}
+
+Image render_subtree_to_image(Node* subtree, Renderer& r, int width, int height, const Transform2D& view,
+                              Color clear) {
+    auto target = Texture::make_target(width, height);
+    r.push_target(target, clear);
+    if (!r.drawing_to_target()) return Image();
+    double time = subtree && subtree->get_tree() ? subtree->get_tree()->time() : 0.0;
+    draw_subtree(subtree, r, view, time);
+    r.pop_target(true);
+    return target->image();
+}
+
+bool save_screenshot(Renderer& r, const std::string& path) {
+    Image img = r.capture_last_frame();
+    if (img.empty()) {
+        print_line("Screenshot: nothing to save to " + path);
+        return false;
+    }
+    return img.save_png(path);
+}
+
+}  // namespace mv

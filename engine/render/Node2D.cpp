@@ -1,0 +1,79 @@
+#include "engine/render/Node2D.h"
+
+#include <cmath>
+
+namespace mv {
+
+Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) {}
+
+double Node2D::get_rotation_degrees() const { return rotation_ * 180.0 / M_PI; }
+void Node2D::set_rotation_degrees(double d) { rotation_ = d * M_PI / 180.0; }
+
+Transform2D Node2D::get_transform() const {
+    if (rotation_ == 0.0) return Transform2D({scale_.x, 0}, {0, scale_.y}, position_);
+    return Transform2D(rotation_, position_, scale_);
+}
+
+void Node2D::set_transform(const Transform2D& xf) {
+    position_ = xf.get_origin();
+    rotation_ = xf.get_rotation();
+    scale_ = xf.get_scale();
+}
+
+namespace {
+Transform2D parent_global(const CanvasItem* self) {
+    const CanvasItem* p = self->get_parent_item();
+    return p ? p->get_global_transform() : Transform2D();
+}
+}  // namespace
+
+Vector2 Node2D::get_global_position() const { return get_global_transform().get_origin(); }
+
+void Node2D::set_global_position(Vector2 p) { position_ = parent_global(this).affine_inverse().xform(p); }
+
+double Node2D::get_global_rotation() const { return get_global_transform().get_rotation(); }
+
+void Node2D::set_global_rotation(double r) {
+    Transform2D g = get_global_transform();
+    set_global_transform(Transform2D(r, g.get_origin(), g.get_scale()));
+}
+
+Vector2 Node2D::get_global_scale() const { return get_global_transform().get_scale(); }
+
+void Node2D::set_global_transform(const Transform2D& xf) { set_transform(parent_global(this).affine_inverse() * xf); }
+
+Vector2 Node2D::to_local(Vector2 global_point) const {
+    return get_global_transform().affine_inverse().xform(global_point);
+}
+
+Vector2 Node2D::to_global(Vector2 local_point) const { return get_global_transform().xform(local_point); }
+
+void Node2D::look_at(Vector2 global_point) {
+    Vector2 d = global_point - get_global_position();
+    set_global_rotation(std::atan2(d.y, d.x));
+}
+
+bool Node2D::set_property(const std::string& name, const Variant& v) {
+    if (name == "position") position_ = v.as_vector2();
+    else if (name == "position:x") position_.x = v.as_float();
+    else if (name == "position:y") position_.y = v.as_float();
+    else if (name == "rotation") rotation_ = v.as_float();
+    else if (name == "rotation_degrees") set_rotation_degrees(v.as_float());
+    else if (name == "scale") scale_ = v.as_vector2();
+    else if (name == "global_position") set_global_position(v.as_vector2());
+    else return CanvasItem::set_property(name, v);
+    return true;
+}
+
+Variant Node2D::get_property(const std::string& name) const {
+    if (name == "position") return position_;
+    if (name == "position:x") return position_.x;
+    if (name == "position:y") return position_.y;
+    if (name == "rotation") return rotation_;
+    if (name == "rotation_degrees") return get_rotation_degrees();
+    if (name == "scale") return scale_;
+    if (name == "global_position") return get_global_position();
+    return CanvasItem::get_property(name);
+}
+
+}  // namespace mv

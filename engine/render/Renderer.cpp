@@ -1,0 +1,590 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Console.h"
+#include "engine/render/Triangulate.h"
+
+namespace mv {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord), "Vertex must match SDL_Vertex");
+
+namespace {
+
+std::vector<Renderer*>& live_renderers() {
+    static std::vector<Renderer*> v;
+    return v;
+}
+Renderer* g_current = nullptr;
+
+uint8_t byte_of(double v) {
+    if (!(v > 0.0)) return 0;
+    if (v >= 1.0) return 255;
+    return static_cast<uint8_t>(v * 255.0 + 0.5);
+}
+
+Vertex vert(Vector2 p, Color c, double u = 0, double v = 0) {
+    Vertex out;
+    out.x = static_cast<float>(p.x);
+    out.y = static_cast<float>(p.y);
+    out.r = byte_of(c.r);
+    out.g = byte_of(c.g);
+    out.b = byte_of(c.b);
+    out.a = byte_of(c.a);
+    out.u = static_cast<float>(u);
+    out.v = static_cast<float>(v);
+    return out;
+}
+
+SDL_BlendMode sdl_blend(BlendMode b) {
+    switch (b) {
+        case BlendMode::Add: return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::None: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha: break;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+const int kQuadIdx[6] = {0, 1, 2, 0, 2, 3};
+
+}  // namespace
+
+struct Renderer::Batch {
+    Texture* tex = nullptr;
+    SDL_Texture* sdl = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    bool clipped = false;
+    SDL_Rect clip{0, 0, 0, 0};
+    uint32_t v0 = 0, nv = 0, i0 = 0, ni = 0;
+};
+
+struct Renderer::Impl {
+    std::vector<Vertex> verts;
+    std::vector<int> idx;
+    std::vector<Batch> batches;
+    std::vector<std::vector<Rect2>> saved_clips;
+    // Clip state last given to SDL, to skip repeats.
+    bool clip_known = false;
+    bool clip_on = false;
+    SDL_Rect clip{0, 0, 0, 0};
+};
+
+// ---------------------------------------------------------------- creation
+
+std::unique_ptr<Renderer> Renderer::create_software(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->impl_ = std::make_unique<Impl>();
+    if (!r->make_surface(std::max(width, 1), std::max(height, 1))) return nullptr;
+    live_renderers().push_back(r.get());
+    g_current = r.get();
+    return r;
+}
+
+bool Renderer::make_surface(int w, int h) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        print_line(std::string("Renderer: cannot make a surface (") + SDL_GetError() + ")");
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        print_line(std::string("Renderer: cannot make a software renderer (") + SDL_GetError() + ")");
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Renderer> Renderer::create_window(const std::string& title, int width, int height,
+                                                  bool resizable, bool vsync) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        print_line(std::string("Renderer: no video (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    Uint32 wflags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       std::max(width, 1), std::max(height, 1), wflags);
+    if (!win) {
+        print_line(std::string("Renderer: cannot open a window (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, rflags);
+    if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!ren) {
+        print_line(std::string("Renderer: cannot make a renderer (") + SDL_GetError() + ")");
+        SDL_DestroyWindow(win);
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->impl_ = std::make_unique<Impl>();
+    r->window_ = win;
+    r->renderer_ = ren;
+    live_renderers().push_back(r.get());
+    g_current = r.get();
+    return r;
+}
+
+Renderer::~Renderer() {
+    impl_->batches.clear();
+    white_.reset();
+    // Textures outlive us; they upload again to whoever draws them next.
+    auto uploads = uploads_;
+    for (Texture* t : uploads) t->release_gpu();
+    targets_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    auto& live = live_renderers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_current == this) g_current = live.empty() ? nullptr : live.back();
+}
+
+Renderer* Renderer::current() { return g_current; }
+void Renderer::make_current() { g_current = this; }
+
+int Renderer::width() const {
+    if (surface_) return surface_->w;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Renderer::height() const {
+    if (surface_) return surface_->h;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void Renderer::set_size(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (window_) {
+        SDL_SetWindowSize(window_, w, h);
+        return;
+    }
+    if (surface_ && surface_->w == w && surface_->h == h) return;
+    flush();
+    auto uploads = uploads_;
+    for (Texture* t : uploads) t->release_gpu();
+    targets_.clear();
+    impl_->saved_clips.clear();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+    impl_->clip_known = false;
+    make_surface(w, h);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Renderer::begin_frame(Color clear) {
+    impl_->batches.clear();
+    impl_->verts.clear();
+    impl_->idx.clear();
+    while (!targets_.empty()) pop_target(false);
+    clips_.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    impl_->clip_known = true;
+    impl_->clip_on = false;
+    SDL_SetRenderDrawColor(renderer_, byte_of(clear.r), byte_of(clear.g), byte_of(clear.b), byte_of(clear.a));
+    SDL_RenderClear(renderer_);
+    draw_calls_ = 0;
+    triangles_ = 0;
+    in_frame_ = true;
+    presented_ = false;
+}
+
+void Renderer::end_frame() {
+    flush();
+    last_draw_calls_ = draw_calls_;
+    last_triangles_ = triangles_;
+    in_frame_ = false;
+}
+
+void Renderer::present() {
+    if (window_) {
+        if (keep_last_) kept_frame_ = capture();
+        SDL_RenderPresent(renderer_);
+        presented_ = true;
+    } else {
+        flush();
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+void Renderer::flush() {
+    Impl& m = *impl_;
+    for (Batch& b : m.batches) submit(b);
+    m.batches.clear();
+    m.verts.clear();
+    m.idx.clear();
+}
+
+void Renderer::apply_clip(const Batch& b) {
+    Impl& m = *impl_;
+    if (m.clip_known && m.clip_on == b.clipped &&
+        (!b.clipped || (m.clip.x == b.clip.x && m.clip.y == b.clip.y && m.clip.w == b.clip.w && m.clip.h == b.clip.h)))
+        return;
+    SDL_RenderSetClipRect(renderer_, b.clipped ? &b.clip : nullptr);
+    m.clip_known = true;
+    m.clip_on = b.clipped;
+    m.clip = b.clip;
+}
+
+void Renderer::submit(Batch& b) {
+    apply_clip(b);
+    if (b.sdl)
+        SDL_SetTextureBlendMode(b.sdl, sdl_blend(b.blend));
+    else
+        SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(b.blend));
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(impl_->verts.data() + b.v0);
+    SDL_RenderGeometry(renderer_, b.sdl, v, static_cast<int>(b.nv), impl_->idx.data() + b.i0, static_cast<int>(b.ni));
+    ++draw_calls_;
+    triangles_ += b.ni / 3;
+}
+
+void Renderer::queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, const int* idx, int ni) {
+    if (nv <= 0) return;
+    if (!tex) {
+        // The software rasteriser ignores add and multiply for untextured triangles; a white
+        // texel gives the same colour through the textured path, which honours them.
+        if (!white_) {
+            white_ = Texture::from_image(Image(1, 1, Color(1, 1, 1, 1)));
+            white_->set_filter(false);
+        }
+        tex = white_.get();
+    }
+    SDL_Texture* st = tex->sdl_for(*this);
+    if (!st) return;
+    Impl& m = *impl_;
+    bool clipped = !clips_.empty();
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) {
+        const Rect2& c = clips_.back();
+        int x0 = static_cast<int>(std::lround(c.position.x)), y0 = static_cast<int>(std::lround(c.position.y));
+        int x1 = static_cast<int>(std::lround(c.end().x)), y1 = static_cast<int>(std::lround(c.end().y));
+        if (x1 <= x0 || y1 <= y0) return;  // clipped away entirely
+        clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    Batch* b = m.batches.empty() ? nullptr : &m.batches.back();
+    if (!b || b->sdl != st || b->blend != blend || b->clipped != clipped ||
+        (clipped && (b->clip.x != clip.x || b->clip.y != clip.y || b->clip.w != clip.w || b->clip.h != clip.h))) {
+        Batch nb;
+        nb.tex = tex;
+        nb.sdl = st;
+        nb.blend = blend;
+        nb.clipped = clipped;
+        nb.clip = clip;
+        nb.v0 = static_cast<uint32_t>(m.verts.size());
+        nb.i0 = static_cast<uint32_t>(m.idx.size());
+        m.batches.push_back(nb);
+        b = &m.batches.back();
+    }
+    int base = static_cast<int>(b->nv);
+    m.verts.insert(m.verts.end(), v, v + nv);
+    if (idx) {
+        for (int i = 0; i < ni; ++i) m.idx.push_back(base + idx[i]);
+        b->ni += static_cast<uint32_t>(ni);
+    } else {
+        for (int i = 0; i < nv - nv % 3; ++i) m.idx.push_back(base + i);
+        b->ni += static_cast<uint32_t>(nv - nv % 3);
+    }
+    b->nv += static_cast<uint32_t>(nv);
+}
+
+void Renderer::forget_texture(Texture* t) {
+    flush_if_queued(t);
+    uploads_.erase(std::remove(uploads_.begin(), uploads_.end(), t), uploads_.end());
+}
+
+void Renderer::adopt_texture(Texture* t) { uploads_.push_back(t); }
+
+void Renderer::flush_if_queued(const Texture* t) {
+    for (const Batch& b : impl_->batches)
+        if (b.tex == t) {
+            flush();
+            return;
+        }
+}
+
+// ---------------------------------------------------------------- read back
+
+Image Renderer::capture() {
+    flush();
+    int w = width(), h = height();
+    if (!targets_.empty()) {
+        w = targets_.back()->width();
+        h = targets_.back()->height();
+    }
+    Image img(w, h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), img.pitch()) != 0) {
+        print_line(std::string("Renderer: cannot read pixels (") + SDL_GetError() + ")");
+        return Image();
+    }
+    return img;
+}
+
+Image Renderer::capture_last_frame() {
+    if (window_ && presented_ && !kept_frame_.empty()) return kept_frame_;
+    return capture();
+}
+
+// ---------------------------------------------------------------- clipping and targets
+
+void Renderer::push_clip_rect(const Rect2& rect) {
+    Rect2 r = rect.abs();
+    if (!clips_.empty()) r = clips_.back().intersection(r);
+    clips_.push_back(r);
+}
+
+void Renderer::pop_clip_rect() {
+    if (!clips_.empty()) clips_.pop_back();
+}
+
+Rect2 Renderer::clip_rect() const {
+    if (!clips_.empty()) return clips_.back();
+    if (!targets_.empty()) return Rect2(0, 0, targets_.back()->width(), targets_.back()->height());
+    return Rect2(0, 0, width(), height());
+}
+
+void Renderer::push_target(const std::shared_ptr<Texture>& target, Color clear) {
+    if (!target || target->kind() != Texture::Kind::Target) {
+        print_line("Renderer: push_target needs a render target texture");
+        return;
+    }
+    flush();
+    SDL_Texture* st = target->sdl_for(*this);
+    if (!st) return;
+    SDL_SetRenderTarget(renderer_, st);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    impl_->clip_known = true;
+    impl_->clip_on = false;
+    SDL_SetRenderDrawColor(renderer_, byte_of(clear.r), byte_of(clear.g), byte_of(clear.b), byte_of(clear.a));
+    SDL_RenderClear(renderer_);
+    impl_->saved_clips.push_back(clips_);
+    clips_.clear();
+    targets_.push_back(target);
+}
+
+void Renderer::pop_target(bool read_back) {
+    if (targets_.empty()) return;
+    flush();
+    auto target = targets_.back();
+    if (read_back) {
+        Image img = capture();
+        target->image_ = std::move(img);
+        target->dirty_ = false;  // the image mirrors what the texture holds
+    }
+    targets_.pop_back();
+    SDL_SetRenderTarget(renderer_, targets_.empty() ? nullptr : targets_.back()->sdl_);
+    impl_->clip_known = false;
+    if (!impl_->saved_clips.empty()) {
+        clips_ = std::move(impl_->saved_clips.back());
+        impl_->saved_clips.pop_back();
+    }
+}
+
+// ---------------------------------------------------------------- primitives
+
+void Renderer::draw_geometry(Texture* tex, const Vertex* verts, int nverts, const int* indices, int nindices,
+                             BlendMode blend) {
+    queue(tex, blend, verts, nverts, indices, nindices);
+}
+
+void Renderer::draw_texture(Texture& tex, const Transform2D& xf, const Rect2& dest, const Rect2& src,
+                            Color modulate, bool flip_h, bool flip_v, BlendMode blend) {
+    double tw = tex.width(), th = tex.height();
+    if (tw <= 0 || th <= 0) return;
+    Rect2 s = src.has_area() ? src : Rect2(0, 0, tw, th);
+    double u0 = s.position.x / tw, u1 = s.end().x / tw;
+    double v0 = s.position.y / th, v1 = s.end().y / th;
+    if (flip_h) std::swap(u0, u1);
+    if (flip_v) std::swap(v0, v1);
+    Vector2 p0 = dest.position, p2 = dest.end();
+    Vertex v[4] = {
+        vert(xf.xform(p0), modulate, u0, v0),
+        vert(xf.xform(Vector2(p2.x, p0.y)), modulate, u1, v0),
+        vert(xf.xform(p2), modulate, u1, v1),
+        vert(xf.xform(Vector2(p0.x, p2.y)), modulate, u0, v1),
+    };
+    queue(&tex, blend, v, 4, kQuadIdx, 6);
+}
+
+void Renderer::draw_quad(Texture* tex, const Vector2 pos[4], const Vector2 uv[4], const Color col[4],
+                         BlendMode blend) {
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = vert(pos[i], col[i], uv ? uv[i].x : 0, uv ? uv[i].y : 0);
+    queue(tex, blend, v, 4, kQuadIdx, 6);
+}
+
+void Renderer::draw_rect(const Transform2D& xf, const Rect2& rect, Color c, BlendMode blend) {
+    Vector2 p0 = rect.position, p2 = rect.end();
+    Vertex v[4] = {vert(xf.xform(p0), c), vert(xf.xform(Vector2(p2.x, p0.y)), c), vert(xf.xform(p2), c),
+                   vert(xf.xform(Vector2(p0.x, p2.y)), c)};
+    queue(nullptr, blend, v, 4, kQuadIdx, 6);
+}
+
+void Renderer::draw_rect_outline(const Transform2D& xf, const Rect2& rect, Color c, double width) {
+    // Four bands inside the rectangle that do not overlap, so translucent borders stay even.
+    Rect2 r = rect.abs();
+    double w = std::min({width, r.size.x * 0.5, r.size.y * 0.5});
+    if (w <= 0) return;
+    draw_rect(xf, Rect2(r.position.x, r.position.y, r.size.x, w), c);
+    draw_rect(xf, Rect2(r.position.x, r.end().y - w, r.size.x, w), c);
+    draw_rect(xf, Rect2(r.position.x, r.position.y + w, w, r.size.y - 2 * w), c);
+    draw_rect(xf, Rect2(r.end().x - w, r.position.y + w, w, r.size.y - 2 * w), c);
+}
+
+void Renderer::draw_polygon(const Transform2D& xf, const std::vector<Vector2>& points, Color c, Texture* tex,
+                            const std::vector<Vector2>& uvs, BlendMode blend) {
+    if (points.size() < 3) return;
+    std::vector<int> tris = triangulate_polygon(points);
+    if (tris.empty()) return;
+    bool use_uv = tex && uvs.size() == points.size() && tex->width() > 0 && tex->height() > 0;
+    std::vector<Vertex> v(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        double u = 0, w = 0;
+        if (use_uv) {
+            u = uvs[i].x / tex->width();
+            w = uvs[i].y / tex->height();
+        } else if (tex && tex->width() > 0 && tex->height() > 0) {
+            // No uvs: the texture is laid over the polygon in its own pixels.
+            u = points[i].x / tex->width();
+            w = points[i].y / tex->height();
+        }
+        v[i] = vert(xf.xform(points[i]), c, u, w);
+    }
+    queue(tex, blend, v.data(), static_cast<int>(v.size()), tris.data(), static_cast<int>(tris.size()));
+}
+
+namespace {
+// One-pixel line from pixel (a) to pixel (b), both included, like SDL_RenderDrawLine.
+void thin_line_quad(Vector2 a, Vector2 b, Color c, bool extend_start, bool extend_end, Vertex out[4]) {
+    a += Vector2(0.5, 0.5);
+    b += Vector2(0.5, 0.5);
+    Vector2 d = b - a;
+    double len = d.length();
+    Vector2 dir = len > 1e-9 ? d / len : Vector2(1, 0);
+    Vector2 n(-dir.y * 0.5, dir.x * 0.5);
+    Vector2 e = dir * 0.5;
+    Vector2 s = extend_start ? a - e : a;
+    Vector2 t = extend_end ? b + e : b;
+    out[0] = vert(s + n, c);
+    out[1] = vert(t + n, c);
+    out[2] = vert(t - n, c);
+    out[3] = vert(s - n, c);
+}
+}  // namespace
+
+void Renderer::draw_line(const Transform2D& xf, Vector2 a, Vector2 b, Color c, double width, BlendMode blend) {
+    Vertex v[4];
+    if (width <= 1.0) {
+        thin_line_quad(xf.xform(a), xf.xform(b), c, true, true, v);
+    } else {
+        Vector2 d = b - a;
+        double len = d.length();
+        if (len <= 1e-12) return;
+        Vector2 n = Vector2(-d.y, d.x) / len * (width * 0.5);
+        v[0] = vert(xf.xform(a + n), c);
+        v[1] = vert(xf.xform(b + n), c);
+        v[2] = vert(xf.xform(b - n), c);
+        v[3] = vert(xf.xform(a - n), c);
+    }
+    queue(nullptr, blend, v, 4, kQuadIdx, 6);
+}
+
+void Renderer::draw_polyline(const Transform2D& xf, const std::vector<Vector2>& pts, Color c, double width,
+                             bool closed, BlendMode blend) {
+    size_t n = pts.size();
+    if (n < 2) return;
+    size_t segs = closed ? n : n - 1;
+    if (width <= 1.0) {
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        v.reserve(segs * 4);
+        idx.reserve(segs * 6);
+        for (size_t i = 0; i < segs; ++i) {
+            Vertex q[4];
+            // Joints are drawn once: each segment leaves out its far end except the last one.
+            bool last = i + 1 == segs;
+            thin_line_quad(xf.xform(pts[i]), xf.xform(pts[(i + 1) % n]), c, i == 0 && !closed, last && !closed, q);
+            int base = static_cast<int>(v.size());
+            v.insert(v.end(), q, q + 4);
+            for (int k : kQuadIdx) idx.push_back(base + k);
+        }
+        queue(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        return;
+    }
+    // Wide: one strip with mitred joints (capped so sharp turns do not spike).
+    double hw = width * 0.5;
+    auto normal_of = [&](size_t i, size_t j) {
+        Vector2 d = pts[j] - pts[i];
+        double l = d.length();
+        return l > 1e-12 ? Vector2(-d.y / l, d.x / l) : Vector2(0, 0);
+    };
+    std::vector<Vertex> v;
+    v.reserve(n * 2 + 2);
+    size_t count = closed ? n + 1 : n;
+    for (size_t k = 0; k < count; ++k) {
+        size_t i = k % n;
+        Vector2 nin, nout;
+        bool has_in = closed || i > 0, has_out = closed || i + 1 < n;
+        if (has_in) nin = normal_of((i + n - 1) % n, i);
+        if (has_out) nout = normal_of(i, (i + 1) % n);
+        Vector2 m = has_in && has_out ? (nin + nout) : (has_in ? nin : nout);
+        double ml = m.length();
+        Vector2 off;
+        if (ml > 1e-9) {
+            m = m / ml;
+            Vector2 ref = has_in ? nin : nout;
+            double cosh = std::max(m.dot(ref), 0.5);  // miter limit 2
+            off = m * (hw / cosh);
+        }
+        v.push_back(vert(xf.xform(pts[i] + off), c));
+        v.push_back(vert(xf.xform(pts[i] - off), c));
+    }
+    std::vector<int> idx;
+    for (size_t k = 0; k + 1 < count; ++k) {
+        int a = static_cast<int>(k * 2);
+        int quad[6] = {a, a + 2, a + 3, a, a + 3, a + 1};
+        idx.insert(idx.end(), quad, quad + 6);
+    }
+    queue(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void Renderer::draw_circle(const Transform2D& xf, Vector2 center, double radius, Color c, int segments,
+                           BlendMode blend) {
+    if (radius <= 0) return;
+    if (segments <= 0) {
+        double screen_r = radius * std::sqrt(std::fabs(xf.determinant()));
+        segments = std::clamp(static_cast<int>(screen_r * 0.8), 16, 128);
+    }
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    v.reserve(segments + 1);
+    idx.reserve(segments * 3);
+    v.push_back(vert(xf.xform(center), c));
+    for (int i = 0; i < segments; ++i) {
+        double a = 2.0 * M_PI * i / segments;
+        v.push_back(vert(xf.xform(center + Vector2(std::cos(a), std::sin(a)) * radius), c));
+        int cur = i + 1, next = (i + 1) % segments + 1;
+        idx.push_back(0);
+        idx.push_back(cur);
+        idx.push_back(next);
+    }
+    queue(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+}  // namespace mv

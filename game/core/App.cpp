@@ -1,0 +1,164 @@
+#include "game/core/App.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/AudioServer.h"
+#include "engine/core/Console.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/io/Files.h"
+#include "engine/io/Translation.h"
+#include "engine/render/DrawTree.h"
+#include "engine/ui/Gui.h"
+#include "game/core/EngineHooks.h"
+#include "game/core/GameState.h"
+#include "game/core/Singletons.h"
+
+namespace miravel {
+
+bool AppOptions::parse(const std::vector<std::string>& args, std::string* error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                if (error) *error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            frames = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || frames < 0) {
+                if (error) *error = "--frames needs a whole number";
+                return false;
+            }
+        } else if (a == "--res") {
+            if (!value(res_dir)) return false;
+        } else if (a == "--user") {
+            if (!value(user_dir)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(screenshot)) return false;
+        } else {
+            if (error) *error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+    Singletons::uninstall();
+    tree_.reset();
+    renderer_.reset();
+    mv::audio().shutdown();
+    if (sdl_started_) {
+        mv::SdlInput::close_all_pads();
+        SDL_Quit();
+    }
+}
+
+bool App::start() {
+    Uint32 flags = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (!options_.headless) flags |= SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+    if (SDL_Init(flags) != 0) {
+        mv::print_line(std::string("SDL could not start: ") + SDL_GetError());
+        return false;
+    }
+    sdl_started_ = true;
+
+    if (!options_.res_dir.empty()) mv::Files::set_res_dir(options_.res_dir);
+    if (!options_.user_dir.empty()) mv::Files::set_user_dir(options_.user_dir);
+    mv::translations().load_res_folder("UI/translations");
+
+    if (!options_.headless) {
+        renderer_ = mv::Renderer::create_window("Miravel", options_.width, options_.height, true, true);
+        if (!renderer_) mv::print_line("no window could be opened; running headless");
+    }
+    if (!renderer_) renderer_ = mv::Renderer::create_software(options_.width, options_.height);
+    if (!renderer_) {
+        mv::print_line("no drawing target could be made");
+        return false;
+    }
+    renderer_->make_current();
+    renderer_->set_keep_last_frame(!options_.screenshot.empty());
+    mv::Input::set_window(renderer_->window());
+    mv::SdlInput::set_touch_area(renderer_->width(), renderer_->height());
+    if (renderer_->window()) mv::SdlInput::open_connected_pads();
+
+    mv::audio().init(options_.headless);
+
+    tree_ = std::make_unique<mv::SceneTree>();
+    mv::Input::attach_tree(tree_.get());
+    mv::install_gui(*tree_);
+    install_engine_hooks(renderer_.get());
+    Singletons::install(*tree_);
+
+    register_game_scenes();
+    auto title = mv::SceneRegistry::make("Titlescreen");
+    if (!title) return false;
+    tree_->set_current_scene(std::move(title));
+    return true;
+}
+
+void App::poll_events() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            on_quit_request();
+            continue;
+        }
+        mv::SdlInput::handle(e);
+    }
+}
+
+void App::on_quit_request() {
+    if (quitting_) return;
+    quitting_ = true;
+    // Nothing else saves on close: keep what happened since the last save.
+    if (tree_ && tree_->has_node("Game") && has_gamestate()) gamestate().savegame(true, true);
+    tree_->quit(0);
+}
+
+void App::frame(double dt) {
+    poll_events();
+    tree_->advance(dt);
+    mv::audio().update(dt);
+    mv::Input::flush_frame();
+    mv::draw_tree(*tree_, *renderer_);
+    renderer_->present();
+    tree_->notify_frame_drawn();
+    ++frames_done_;
+}
+
+int App::run() {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    const double step = 1.0 / 60.0;
+    while (!tree_->quit_requested()) {
+        double dt = step;
+        if (!options_.headless) {
+            auto now = clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            dt = std::clamp(dt, 0.0, 0.1);  // a stall must not jump the game ahead
+        }
+        frame(dt);
+        if (options_.frames >= 0 && frames_done_ >= options_.frames) break;
+        if (!options_.headless && renderer_->is_software_target()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    if (!options_.screenshot.empty()) mv::save_screenshot(*renderer_, options_.screenshot);
+    return tree_->exit_code();
+}
+
+}  // namespace miravel

@@ -1,0 +1,52 @@
+// The program: command line, window or headless target, singletons, main loop.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneTree.h"
+#include "engine/render/Renderer.h"
+
+namespace miravel {
+
+struct AppOptions {
+    bool headless = false;
+    long frames = -1;  // quit after this many frames; -1 runs until the window closes
+    std::string res_dir;
+    std::string user_dir;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+    // Parses argv; false (with `error` set) on an unknown or incomplete option.
+    bool parse(const std::vector<std::string>& args, std::string* error);
+};
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    bool start();   // SDL, folders, renderer, mixer, tree, singletons, title scene
+    int run();      // the loop; returns the exit code
+    void frame(double dt);  // one frame: input, advance, draw
+
+    mv::SceneTree& tree() { return *tree_; }
+    mv::Renderer* renderer() { return renderer_.get(); }
+    const AppOptions& options() const { return options_; }
+
+private:
+    void poll_events();
+    void on_quit_request();
+
+    AppOptions options_;
+    std::unique_ptr<mv::Renderer> renderer_;
+    std::unique_ptr<mv::SceneTree> tree_;
+    bool sdl_started_ = false;
+    bool quitting_ = false;
+    long frames_done_ = 0;
+};
+
+// Scenes of the game registered under their keys.
+void register_game_scenes();
+
+}  // namespace miravel

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioServer.h"
+#include "engine/core/Console.h"
+
+using namespace mv;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Minimal WAV writer covering the layouts the game might be handed.
+std::vector<char> make_wav(int format_tag, int bits, int channels, int rate, const std::vector<float>& interleaved) {
+    std::vector<char> data;
+    for (float v : interleaved) {
+        if (format_tag == 3) {
+            char b[4];
+            std::memcpy(b, &v, 4);
+            data.insert(data.end(), b, b + 4);
+        } else if (bits == 8) {
+            data.push_back(char(uint8_t(std::lround(v * 127.0f) + 128)));
+        } else {
+            int64_t q = std::llround(double(v) * double((int64_t(1) << (bits - 1)) - 1));
+            for (int i = 0; i < bits / 8; ++i) data.push_back(char((q >> (8 * i)) & 0xff));
+        }
+    }
+    std::vector<char> w;
+    auto u32 = [&](uint32_t x) {
+        for (int i = 0; i < 4; ++i) w.push_back(char((x >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t x) {
+        w.push_back(char(x & 0xff));
+        w.push_back(char(x >> 8));
+    };
+    auto tag = [&](const char* t) { w.insert(w.end(), t, t + 4); };
+    const int block = channels * bits / 8;
+    tag("RIFF");
+    u32(uint32_t(36 + data.size()));
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(uint16_t(format_tag));
+    u16(uint16_t(channels));
+    u32(uint32_t(rate));
+    u32(uint32_t(rate * block));
+    u16(uint16_t(block));
+    u16(uint16_t(bits));
+    tag("data");
+    u32(uint32_t(data.size()));
+    w.insert(w.end(), data.begin(), data.end());
+    return w;
+}
+
+std::vector<char> read_all(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AudioLoad : public ::testing::Test {
+protected:
+    fs::path dir;
+    AudioServer server;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("miravel_audio_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& name, const std::vector<char>& bytes) {
+        fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return p.string();
+    }
+};
+
+struct WavCase {
+    const char* name;
+    int format_tag, bits, channels, rate;
+    double tolerance;
+};
+
+TEST_F(AudioLoad, WavLayoutsDecodeToFloatAtTheirOwnRate) {
+    const WavCase cases[] = {
+        {"8-bit unsigned mono 22050", 1, 8, 1, 22050, 1.0 / 100},
+        {"16-bit stereo 44100", 1, 16, 2, 44100, 1.0 / 20000},
+        {"24-bit mono 48000", 1, 24, 1, 48000, 1e-5},
+        {"32-bit float stereo 32000", 3, 32, 2, 32000, 1e-6},
+    };
+    const std::vector<float> pattern = {0.0f, 0.5f, -0.5f, 0.25f, -0.75f, 0.125f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> frames;
+        const int n = 300;
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < c.channels; ++ch) frames.push_back(pattern[size_t(i + ch) % pattern.size()]);
+        auto path = write(std::string(c.name) + ".wav", make_wav(c.format_tag, c.bits, c.channels, c.rate, frames));
+        auto s = server.load(path);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->channels(), c.channels);
+        EXPECT_EQ(s->sample_rate(), c.rate);
+        EXPECT_EQ(s->frame_count(), n);
+        EXPECT_NEAR(s->length(), double(n) / c.rate, 1e-12);
+        for (int i = 0; i < n; ++i)
+            for (int ch = 0; ch < c.channels; ++ch)
+                ASSERT_NEAR(s->sample(i, ch), pattern[size_t(i + ch) % pattern.size()], c.tolerance) << i;
+    }
+}
+
+TEST_F(AudioLoad, SurroundWavIsFoldedToStereo) {
+    std::vector<float> frames(6 * 100, 0.25f);
+    auto s = server.load(write("surround.wav", make_wav(1, 16, 6, 44100, frames)));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->channels(), 2);
+    EXPECT_EQ(s->frame_count(), 100);
+}
+
+TEST_F(AudioLoad, LoadsAreCachedByPath) {
+    auto path = write("tone.wav", make_wav(1, 16, 1, 44100, std::vector<float>(441, 0.1f)));
+    auto a = server.load(path);
+    ASSERT_NE(a, nullptr);
+    fs::remove(path);
+    EXPECT_EQ(server.load(path), a);  // served from memory even once the file is gone
+    server.clear_cache();
+    ConsoleCapture cap;
+    EXPECT_EQ(server.load(path), nullptr);
+}
+
+TEST_F(AudioLoad, BadFilesGiveNullAndOneConsoleLine) {
+    std::vector<char> wav = make_wav(1, 16, 1, 44100, std::vector<float>(100, 0.1f));
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"missing", (dir / "nothere.wav").string()},
+        {"empty", write("empty.wav", {})},
+        {"text", write("text.ogg", std::vector<char>(100, 'x'))},
+        {"riff header only", write("header.wav", std::vector<char>(wav.begin(), wav.begin() + 12))},
+        {"truncated fmt", write("fmt.wav", std::vector<char>(wav.begin(), wav.begin() + 24))},
+        {"ogg magic then noise", write("noise.ogg", [] {
+             std::vector<char> b(4000);
+             for (size_t i = 0; i < b.size(); ++i) b[i] = char((i * 2654435761u) >> 13);
+             std::memcpy(b.data(), "OggS", 4);
+             return b;
+         }())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConsoleCapture cap;
+        EXPECT_EQ(server.load(c.path), nullptr);
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_TRUE(cap.contains(c.path));
+    }
+}
+
+TEST_F(AudioLoad, VorbisMusicFromTheBuildDecodesFully) {
+    const fs::path song = fs::path(MIRAVEL_RES_DIR) / "Audio/Music/song1.ogg";
+    ASSERT_TRUE(fs::exists(song)) << "the build generates " << song;
+    auto s = server.load(song.string());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->channels(), 1);
+    EXPECT_EQ(s->sample_rate(), 22050);
+    EXPECT_GT(s->length(), 8.0);
+    EXPECT_LT(s->length(), 16.5);
+    float peak = 0.0f;
+    for (float v : s->samples()) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.2f);
+
+    // Plays through the mixer at the right rate: a 22050 Hz stream lasts its length.
+    auto p = server.create_player();
+    p->set_stream(s);
+    int ends = 0;
+    p->finished.connect([&] { ++ends; });
+    p->play(s->length() - 0.5);
+    server.update(0.49);
+    EXPECT_EQ(ends, 0);
+    server.update(0.02);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(AudioLoad, DamagedVorbisNeverCrashes) {
+    const fs::path song = fs::path(MIRAVEL_RES_DIR) / "Audio/Music/song2.ogg";
+    ASSERT_TRUE(fs::exists(song));
+    const auto bytes = read_all(song);
+    ASSERT_GT(bytes.size(), 4096u);
+
+    // Cut short: what decodes is kept.
+    auto cut = std::vector<char>(bytes.begin(), bytes.begin() + long(bytes.size() / 2));
+    auto s = server.load(write("cut.ogg", cut));
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(s->length(), 1.0);
+
+    // Scribbled over in the middle.
+    auto scribbled = bytes;
+    for (size_t i = scribbled.size() / 3; i < scribbled.size() / 3 + 2000; ++i) scribbled[i] = char(i * 7);
+    ConsoleCapture quiet;
+    auto t = server.load(write("scribbled.ogg", scribbled));
+    if (t) {
+        for (float v : t->samples()) ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
+}  // namespace

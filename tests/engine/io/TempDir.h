@@ -1,0 +1,61 @@
+// A private temporary folder per test, and a fixture that points the user and resource folders
+// at temporary ones so nothing touches the real user folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/io/Files.h"
+
+namespace mv::test {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "mvio-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);  // does not follow links
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+private:
+    std::string path_;
+};
+
+inline void write_raw(const std::string& abs, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(abs).parent_path());
+    std::ofstream(abs, std::ios::binary) << content;
+}
+
+inline std::string read_raw(const std::string& abs) {
+    std::ifstream in(abs, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class IoFolders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(user.path().empty());
+        ASSERT_FALSE(res.path().empty());
+        Files::set_user_dir(user.path());
+        Files::set_res_dir(res.path());
+    }
+    void TearDown() override {
+        Files::set_user_dir("");
+        Files::set_res_dir("");
+    }
+    TempDir user;
+    TempDir res;
+};
+
+}  // namespace mv::test

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/Console.h"
+#include "engine/io/ValueCodec.h"
+
+using namespace mv;
+
+namespace {
+
+// Variant == treats 1 and 1.0 as equal and ignores key order; a save must keep both.
+bool same(const Variant& a, const Variant& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case Variant::Type::Float: {
+            double x = a.as_float(), y = b.as_float();
+            return std::memcmp(&x, &y, sizeof x) == 0;
+        }
+        case Variant::Type::Array: {
+            const Array &x = a.as_array(), &y = b.as_array();
+            if (x.size() != y.size()) return false;
+            for (size_t i = 0; i < x.size(); ++i)
+                if (!same(x[i], y[i])) return false;
+            return true;
+        }
+        case Variant::Type::Dictionary: {
+            auto x = a.as_dict().begin(), xe = a.as_dict().end();
+            auto y = b.as_dict().begin(), ye = b.as_dict().end();
+            for (; x != xe && y != ye; ++x, ++y)
+                if (x->first != y->first || !same(x->second, y->second)) return false;
+            return x == xe && y == ye;
+        }
+        default: return a == b;
+    }
+}
+
+Variant nested(int depth) {
+    Variant v = Array{};
+    for (int i = 1; i < depth; ++i) v = Array{v};
+    return v;
+}
+
+std::vector<uint8_t> bytes(std::initializer_list<int> list) {
+    std::vector<uint8_t> out;
+    for (int b : list) out.push_back(static_cast<uint8_t>(b));
+    return out;
+}
+
+}  // namespace
+
+TEST(ValueCodec, RoundTripsEveryType) {
+    const Variant cases[] = {
+        Variant(),
+        false,
+        true,
+        0,
+        int64_t(-1),
+        std::numeric_limits<int64_t>::min(),
+        std::numeric_limits<int64_t>::max(),
+        2.0,  // must come back as a float, not the int 2
+        -0.0,
+        1e-310,  // subnormal
+        std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+        "",
+        "héllo 世界",
+        std::string("nul\0inside", 10),
+        Vector2(1.5, -2.25),
+        Color(0.1, 0.2, 0.3, 0.4),
+        Array{},
+        Dictionary{},
+        Array{1, 1.0, "1", Array{Variant()}, Dictionary{{"k", Vector2(3, 4)}}},
+        Dictionary{{"z", 1}, {"a", 2}, {"m", Dictionary{{"y", 1}, {"b", Array{true, false}}}}},
+        nested(kValueCodecMaxDepth),
+    };
+    for (const auto& v : cases) {
+        SCOPED_TRACE(v.to_string().substr(0, 60));
+        auto enc = encode_value(v);
+        ASSERT_FALSE(enc.empty());
+        auto dec = decode_value(enc);
+        ASSERT_TRUE(dec.has_value());
+        EXPECT_TRUE(same(*dec, v));
+        EXPECT_EQ(encode_value(*dec), enc);  // one encoding per value
+    }
+}
+
+TEST(ValueCodec, KeepsKeyOrderOfALargeIndexedDictionary) {
+    Dictionary d;
+    for (int i = 40; i > 0; --i) d["key" + std::to_string(i)] = i;
+    auto dec = decode_value(encode_value(d));
+    ASSERT_TRUE(dec);
+    EXPECT_EQ(dec->as_dict().keys(), d.keys());
+    EXPECT_EQ(dec->as_dict()["key7"].as_int(), 7);
+}
+
+TEST(ValueCodec, WireFormatIsLittleEndianAndLengthPrefixed) {
+    EXPECT_EQ(encode_value(0x0102), bytes({1, 0x03, 0x02, 0x01, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(encode_value("ab"), bytes({1, 0x05, 2, 0, 0, 0, 'a', 'b'}));
+    EXPECT_EQ(encode_value(Dictionary{{"k", true}}), bytes({1, 0x09, 1, 0, 0, 0, 1, 0, 0, 0, 'k', 0x02}));
+}
+
+TEST(ValueCodec, RejectsMalformedInput) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"version only", bytes({1})},
+        {"unknown version", bytes({2, 0x00})},
+        {"unknown tag", bytes({1, 0x0a})},
+        {"truncated int", bytes({1, 0x03, 1, 2, 3})},
+        {"truncated vector2", bytes({1, 0x06, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"string longer than input", bytes({1, 0x05, 5, 0, 0, 0, 'a', 'b'})},
+        {"huge string length", bytes({1, 0x05, 0xff, 0xff, 0xff, 0xff, 'a'})},
+        {"huge array count", bytes({1, 0x08, 0xff, 0xff, 0xff, 0xff, 0})},
+        {"huge dictionary count", bytes({1, 0x09, 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 'k', 0})},
+        {"array missing elements", bytes({1, 0x08, 3, 0, 0, 0, 0, 0})},
+        {"duplicate key", bytes({1, 0x09, 2, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 1, 0, 0, 0, 'k', 0})},
+        {"trailing bytes", bytes({1, 0x00, 0x00})},
+        {"truncated length", bytes({1, 0x08, 1, 0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(decode_value(c.data.data(), c.data.size()).has_value());
+    }
+}
+
+TEST(ValueCodec, EveryTruncationOfAValidEncodingFails) {
+    Variant v = Dictionary{{"pos", Vector2(1, 2)}, {"list", Array{1, "two", Color()}}, {"n", Variant()}};
+    auto enc = encode_value(v);
+    for (size_t n = 0; n < enc.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(decode_value(enc.data(), n).has_value());
+    }
+}
+
+TEST(ValueCodec, NestingLimitIsEnforcedBothWays) {
+    // Hand-built: `levels` arrays each holding the next, innermost holding nil.
+    auto chain = [](int levels) {
+        std::vector<uint8_t> b = {1};
+        for (int i = 0; i < levels; ++i) b.insert(b.end(), {0x08, 1, 0, 0, 0});
+        b.push_back(0x00);
+        return b;
+    };
+    EXPECT_TRUE(decode_value(chain(kValueCodecMaxDepth)).has_value());
+    EXPECT_FALSE(decode_value(chain(kValueCodecMaxDepth + 1)).has_value());
+    EXPECT_FALSE(decode_value(chain(100000)).has_value());  // no stack overflow
+
+    ConsoleCapture cap;
+    EXPECT_TRUE(encode_value(nested(kValueCodecMaxDepth + 1)).empty());
+    EXPECT_EQ(cap.lines().size(), 1u);
+}

@@ -1,0 +1,270 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "RenderTestUtil.h"
+#include "engine/render/Renderer.h"
+
+using namespace mv;
+using namespace mv::test;
+
+namespace {
+using RenderRenderer = RenderFixture;
+}
+
+// Headless runs never initialise video: the software target must work without it.
+TEST(RenderSoftwareTarget, WorksWithoutVideoSubsystem) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "video already initialised in this process";
+    auto r = Renderer::create_software(64, 32);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->is_software_target());
+    EXPECT_EQ(Renderer::current(), r.get());
+    auto tex = solid_texture(8, 8, Color(0, 1, 0, 1));
+    r->begin_frame(Color(0, 0, 1, 1));
+    r->draw_texture(*tex, Transform2D(), Rect2(4, 4, 8, 8));
+    r->end_frame();
+    Image img = r->capture_last_frame();
+    ASSERT_EQ(img.width(), 64);
+    ASSERT_EQ(img.height(), 32);
+    EXPECT_TRUE(pixel_near(img, 6, 6, Color(0, 1, 0)));
+    EXPECT_TRUE(pixel_near(img, 30, 20, Color(0, 0, 1)));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(RenderRenderer, BlendModesCombineAsNamed) {
+    struct Case {
+        BlendMode mode;
+        Color src;
+        Color want;  // over a (0.5, 0.5, 0.5) background
+    };
+    const Case cases[] = {
+        {BlendMode::Alpha, Color(1, 0, 0, 0.5), Color(0.75, 0.25, 0.25)},
+        {BlendMode::Add, Color(0.4, 0.2, 0, 1), Color(0.9, 0.7, 0.5)},
+        {BlendMode::Multiply, Color(0.5, 1, 0, 1), Color(0.25, 0.5, 0)},
+        {BlendMode::None, Color(0.2, 0.4, 0.6, 1), Color(0.2, 0.4, 0.6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        for (bool textured : {false, true}) {
+            SCOPED_TRACE(textured ? "textured" : "solid");
+            r->begin_frame(Color(0.5, 0.5, 0.5, 1));
+            if (textured) {
+                auto white = solid_texture(4, 4, Color(1, 1, 1, 1));
+                r->draw_texture(*white, Transform2D(), Rect2(10, 10, 20, 20), Rect2(), c.src, false, false, c.mode);
+                r->end_frame();
+            } else {
+                r->draw_rect(Transform2D(), Rect2(10, 10, 20, 20), c.src, c.mode);
+                r->end_frame();
+            }
+            Image img = r->capture();
+            EXPECT_TRUE(pixel_near(img, 20, 20, c.want, 4));
+            EXPECT_TRUE(pixel_near(img, 5, 5, Color(0.5, 0.5, 0.5), 2));
+        }
+    }
+}
+
+TEST_F(RenderRenderer, SameTextureBatchesIntoOneCallOthersSplit) {
+    auto a = solid_texture(4, 4, Color(1, 0, 0, 1));
+    auto b = solid_texture(4, 4, Color(0, 1, 0, 1));
+    r->begin_frame();
+    for (int i = 0; i < 100; ++i) r->draw_texture(*a, Transform2D::translation(Vector2(i * 3, 0)), Rect2(0, 0, 4, 4));
+    r->end_frame();
+    EXPECT_EQ(r->draw_calls(), 1);
+    EXPECT_EQ(r->triangles(), 200u);
+
+    r->begin_frame();
+    for (int i = 0; i < 10; ++i) r->draw_texture(i % 2 ? *b : *a, Transform2D(), Rect2(i, 0, 4, 4));
+    r->end_frame();
+    EXPECT_EQ(r->draw_calls(), 10);
+
+    // Blend mode and clip changes also split batches of one texture.
+    r->begin_frame();
+    r->draw_texture(*a, Transform2D(), Rect2(0, 0, 4, 4));
+    r->draw_texture(*a, Transform2D(), Rect2(0, 0, 4, 4), Rect2(), Color(), false, false, BlendMode::Add);
+    r->push_clip_rect(Rect2(0, 0, 10, 10));
+    r->draw_texture(*a, Transform2D(), Rect2(0, 0, 4, 4), Rect2(), Color(), false, false, BlendMode::Add);
+    r->pop_clip_rect();
+    r->end_frame();
+    EXPECT_EQ(r->draw_calls(), 3);
+}
+
+TEST_F(RenderRenderer, TextureQuadFollowsAffineTransformSourceRegionAndFlips) {
+    // Left half red, right half blue.
+    Image pic(8, 4, Color(1, 0, 0, 1));
+    pic.fill_rect(4, 0, 4, 4, Color(0, 0, 1, 1));
+    auto tex = Texture::from_image(pic);
+    tex->set_filter(false);
+    struct Case {
+        const char* what;
+        Transform2D xf;
+        Rect2 src;
+        bool flip_h;
+        Vector2 red_at, blue_at;
+    };
+    const Case cases[] = {
+        {"plain", Transform2D::translation({100, 50}), Rect2(), false, {102, 52}, {106, 52}},
+        {"mirrored by negative scale", Transform2D(0, {100, 50}, {-1, 1}), Rect2(), false, {-102 + 200, 52}, {94, 52}},
+        {"flip_h", Transform2D::translation({100, 50}), Rect2(), true, {106, 52}, {102, 52}},
+        {"rotated 90 degrees", Transform2D(M_PI / 2, {100, 50}), Rect2(), false, {98, 52}, {98, 56}},
+        {"scaled 4x", Transform2D(0, {100, 50}, {4, 4}), Rect2(), false, {110, 55}, {120, 55}},
+        {"source region (blue half)", Transform2D::translation({100, 50}), Rect2(4, 0, 4, 4), false, {0, 0}, {101, 51}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r->begin_frame(Color(0, 0, 0, 1));
+        Rect2 dest = c.src.has_area() ? Rect2(0, 0, 4, 4) : Rect2(0, 0, 8, 4);
+        r->draw_texture(*tex, c.xf, dest, c.src, Color(), c.flip_h);
+        r->end_frame();
+        Image img = r->capture();
+        if (c.red_at != Vector2()) EXPECT_TRUE(pixel_near(img, int(c.red_at.x), int(c.red_at.y), Color(1, 0, 0)));
+        EXPECT_TRUE(pixel_near(img, int(c.blue_at.x), int(c.blue_at.y), Color(0, 0, 1)));
+    }
+}
+
+TEST_F(RenderRenderer, ConcavePolygonLeavesItsNotchEmpty) {
+    // An L: the top-right square is outside.
+    std::vector<Vector2> l = {{10, 10}, {30, 10}, {30, 30}, {50, 30}, {50, 50}, {10, 50}};
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "counter-clockwise" : "clockwise");
+        auto pts = l;
+        if (reversed) std::reverse(pts.begin(), pts.end());
+        r->begin_frame(Color(0, 0, 0, 1));
+        r->draw_polygon(Transform2D(), pts, Color(1, 1, 1, 1));
+        r->end_frame();
+        Image img = r->capture();
+        EXPECT_TRUE(pixel_near(img, 20, 20, Color(1, 1, 1)));
+        EXPECT_TRUE(pixel_near(img, 45, 45, Color(1, 1, 1)));
+        EXPECT_TRUE(pixel_near(img, 20, 45, Color(1, 1, 1)));
+        EXPECT_TRUE(pixel_near(img, 40, 20, Color(0, 0, 0)));  // the notch
+        EXPECT_TRUE(pixel_near(img, 60, 40, Color(0, 0, 0)));
+    }
+}
+
+TEST_F(RenderRenderer, OnePixelLinesCoverTheirPixelsOnly) {
+    r->begin_frame(Color(0, 0, 0, 1));
+    r->draw_line(Transform2D(), {10, 20}, {30, 20}, Color(1, 1, 1, 1));
+    r->draw_line(Transform2D(), {50, 10}, {50, 40}, Color(1, 1, 1, 1));
+    r->draw_line(Transform2D(), {100, 100}, {160, 130}, Color(1, 1, 1, 1));  // the 2:1 grid slope
+    r->end_frame();
+    Image img = r->capture();
+    for (int x = 10; x <= 30; ++x) {
+        EXPECT_TRUE(pixel_near(img, x, 20, Color(1, 1, 1))) << x;
+        EXPECT_TRUE(pixel_near(img, x, 19, Color(0, 0, 0))) << x;
+        EXPECT_TRUE(pixel_near(img, x, 21, Color(0, 0, 0))) << x;
+    }
+    EXPECT_TRUE(pixel_near(img, 9, 20, Color(0, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 31, 20, Color(0, 0, 0)));
+    for (int y = 10; y <= 40; ++y) EXPECT_TRUE(pixel_near(img, 50, y, Color(1, 1, 1))) << y;
+    // The sloped line leaves no gap: every column between its ends has one or two lit pixels.
+    for (int x = 100; x <= 160; ++x) {
+        int lit = 0;
+        for (int y = 95; y <= 135; ++y) lit += img.get_pixel(x, y).r > 0.5;
+        EXPECT_GE(lit, 1) << x;
+        EXPECT_LE(lit, 2) << x;
+    }
+}
+
+TEST_F(RenderRenderer, WidePolylineAndCircleFill) {
+    r->begin_frame(Color(0, 0, 0, 1));
+    r->draw_polyline(Transform2D(), {{10, 100}, {60, 100}, {60, 150}}, Color(1, 0, 0, 1), 6.0);
+    r->draw_circle(Transform2D(), {200, 100}, 30, Color(0, 1, 0, 1));
+    r->end_frame();
+    Image img = r->capture();
+    EXPECT_TRUE(pixel_near(img, 30, 98, Color(1, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 30, 102, Color(1, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 30, 105, Color(0, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 62, 100, Color(1, 0, 0)));  // the joint is filled
+    EXPECT_TRUE(pixel_near(img, 62, 130, Color(1, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 200, 100, Color(0, 1, 0)));
+    EXPECT_TRUE(pixel_near(img, 200, 72, Color(0, 1, 0)));
+    EXPECT_TRUE(pixel_near(img, 222, 122, Color(0, 0, 0)));  // outside along the diagonal
+}
+
+TEST_F(RenderRenderer, ClipRectsNestByIntersection) {
+    r->begin_frame(Color(0, 0, 0, 1));
+    r->push_clip_rect(Rect2(10, 10, 100, 100));
+    r->push_clip_rect(Rect2(50, 0, 100, 40));
+    EXPECT_EQ(r->clip_rect(), Rect2(50, 10, 60, 30));
+    r->draw_rect(Transform2D(), Rect2(0, 0, 320, 200), Color(1, 1, 1, 1));
+    r->pop_clip_rect();
+    r->draw_rect(Transform2D(), Rect2(0, 150, 320, 50), Color(1, 0, 0, 1));  // outer clip still on
+    r->pop_clip_rect();
+    r->draw_rect(Transform2D(), Rect2(200, 150, 20, 20), Color(0, 0, 1, 1));
+    r->end_frame();
+    Image img = r->capture();
+    EXPECT_TRUE(pixel_near(img, 60, 20, Color(1, 1, 1)));
+    EXPECT_TRUE(pixel_near(img, 40, 20, Color(0, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 60, 45, Color(0, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 112, 20, Color(0, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 150, 160, Color(0, 0, 0)));  // red clipped away entirely
+    EXPECT_TRUE(pixel_near(img, 210, 160, Color(0, 0, 1)));
+}
+
+TEST_F(RenderRenderer, RenderTargetCaptureMatchesScreen) {
+    auto tex = solid_texture(16, 16, Color(1, 0.5, 0, 1));
+    auto draw = [&] {
+        r->draw_rect(Transform2D(), Rect2(5, 5, 40, 30), Color(0, 0.5, 1, 1));
+        r->draw_texture(*tex, Transform2D(0.3, {60, 40}, {2, 1}), Rect2(-8, -8, 16, 16));
+        r->draw_circle(Transform2D(), {100, 60}, 20, Color(1, 1, 1, 0.5));
+    };
+    r->begin_frame(Color(0.1, 0.1, 0.1, 1));
+    draw();
+    r->end_frame();
+    Image screen = r->capture().crop(0, 0, 128, 96);
+
+    r->begin_frame(Color(0, 0, 0, 1));
+    auto target = Texture::make_target(128, 96);
+    r->push_target(target, Color(0.1, 0.1, 0.1, 1));
+    draw();
+    r->pop_target();
+    r->end_frame();
+    ASSERT_EQ(target->image().width(), 128);
+    EXPECT_TRUE(target->image() == screen);
+    // Nothing leaked onto the screen.
+    EXPECT_TRUE(pixel_near(r->capture(), 20, 20, Color(0, 0, 0)));
+
+    // The target can be drawn like any picture.
+    r->begin_frame(Color(0, 0, 0, 1));
+    r->draw_texture(*target, Transform2D::translation({150, 50}), Rect2(0, 0, 128, 96));
+    r->end_frame();
+    EXPECT_TRUE(pixel_near(r->capture(), 170, 70, Color(0, 0.5, 1)));
+}
+
+TEST(RenderTextureLife, SurvivesItsRendererAndUploadsToTheNext) {
+    auto tex = solid_texture(8, 8, Color(1, 0, 0, 1));
+    {
+        auto r1 = Renderer::create_software(32, 32);
+        r1->begin_frame();
+        r1->draw_texture(*tex, Transform2D(), Rect2(0, 0, 8, 8));
+        r1->end_frame();
+    }
+    auto r2 = Renderer::create_software(32, 32);
+    tex->edit_image().fill(Color(0, 1, 0, 1));
+    r2->begin_frame();
+    r2->draw_texture(*tex, Transform2D(), Rect2(0, 0, 8, 8));
+    r2->end_frame();
+    EXPECT_TRUE(pixel_near(r2->capture(), 4, 4, Color(0, 1, 0)));
+    // A texture freed while its draw is queued is drawn first, not read after free.
+    r2->begin_frame();
+    {
+        auto tmp = solid_texture(8, 8, Color(0, 0, 1, 1));
+        r2->draw_texture(*tmp, Transform2D(), Rect2(10, 10, 8, 8));
+    }
+    r2->end_frame();
+    EXPECT_TRUE(pixel_near(r2->capture(), 14, 14, Color(0, 0, 1)));
+}
+
+TEST(RenderSoftwareTarget, ResizeKeepsTexturesUsable) {
+    auto r = Renderer::create_software(40, 30);
+    auto tex = solid_texture(4, 4, Color(1, 1, 0, 1));
+    r->begin_frame();
+    r->draw_texture(*tex, Transform2D(), Rect2(0, 0, 4, 4));
+    r->end_frame();
+    r->set_size(100, 80);
+    EXPECT_EQ(r->get_size(), Vector2(100, 80));
+    r->begin_frame();
+    r->draw_texture(*tex, Transform2D(), Rect2(90, 70, 4, 4));
+    r->end_frame();
+    Image img = r->capture();
+    EXPECT_EQ(img.width(), 100);
+    EXPECT_TRUE(pixel_near(img, 91, 71, Color(1, 1, 0)));
+}
