@@ -17,7 +17,7 @@ Variant load(const char* op, const std::string& rel, bool& ok) {
     }
     std::string text, err;
     if (!read_whole_file(Files::res_path(rel), text, &err)) {
-        print_line(std::string(op) + ": cannot read " + rel + ": " + err);
+        print_line(std::string(op) + ": file cannot been read: " + rel + " (" + err + ")");
         return Variant();
     }
     bool parsed = false;
@@ -26,7 +26,7 @@ Variant load(const char* op, const std::string& rel, bool& ok) {
         ok = true;
         return v;
     }
-    print_line(std::string(op) + ": not valid JSON: " + rel);
+    print_line(std::string(op) + ": error while parsing " + rel);
     return Variant();
 }
 
@@ -37,7 +37,7 @@ Variant get_json(const std::string& res_rel_path) {
     Variant v = load("get_json", res_rel_path, ok);
     if (!ok) return Array();
     if (!v.is_array()) {
-        print_line("get_json: not a JSON array: " + res_rel_path);
+        print_line("get_json: error while parsing " + res_rel_path + " (not an array)");
         return Array();
     }
     return v;

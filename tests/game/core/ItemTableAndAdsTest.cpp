@@ -52,12 +52,12 @@ TEST_F(ItemTableTest, BadTableGivesEmptyRecordsWithAConsoleLine) {
             std::ofstream(res + "/Objects/objectdata.json") << c.content;
         }
         mv::Files::set_res_dir(res);
-        gamestate().reload_item_table();
         mv::ConsoleCapture cap;
+        gamestate().reload_item_table();
         EXPECT_TRUE(gamestate().getItemData("pond1").empty());
+        EXPECT_TRUE(cap.contains(c.message)) << c.message;
         mv::Files::set_res_dir(MIRAVEL_RES_DIR);
         std::filesystem::remove_all(res);
-        (void)cap;
     }
 }
 
