@@ -153,6 +153,7 @@ void SceneTree::advance(double dt) {
         pending_scene_set_ = false;
         set_current_scene(std::move(pending_scene_));
     }
+    frame_end.emit();
 }
 
 void SceneTree::notify_frame_drawn() {
@@ -256,6 +257,15 @@ void SceneTree::call_group(const std::string& group, const std::function<void(No
 // ------------------------------------------------------------------- input
 
 void SceneTree::push_input(const InputEvent& ev) {
+    // An event pushed from inside a handler must not clear the outer event's flag.
+    struct Restore {
+        bool& flag;
+        bool saved;
+        int& depth;
+        ~Restore() {
+            if (--depth > 0) flag = saved;
+        }
+    } restore{input_handled_, input_handled_, ++input_depth_};
     input_handled_ = false;
     // Deepest and last-drawn first, as input reaches what is on top.
     auto order = walk_order(false);

@@ -88,6 +88,7 @@ public:
     Signal<> process_frame;       // before nodes process each frame
     Signal<double> physics_step;  // after nodes' physics_process, each fixed step
     Signal<> frame_post_draw;
+    Signal<> frame_end;  // after deferred calls, frees and a scene change
     Signal<Node*> node_added;
     Signal<Node*> node_removed;
 
@@ -136,6 +137,7 @@ private:
     uint64_t frame_ = 0;
     uint64_t physics_frame_ = 0;
     bool input_handled_ = false;
+    int input_depth_ = 0;
     bool quit_requested_ = false;
     int exit_code_ = 0;
     SceneTree* prev_current_ = nullptr;

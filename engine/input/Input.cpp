@@ -128,7 +128,7 @@ void apply_source(const std::string& action, const std::string& src, const Actio
 
 const ActionState* known_action(const std::string& action) {
     if (!InputMap::singleton().has_action(action)) {
-        print_line("input: no action " + action);
+        InputMap::singleton().report_unknown(action);
         return nullptr;
     }
     auto& acts = st().actions;
@@ -315,7 +315,7 @@ Vector2 Input::get_vector(const std::string& neg_x, const std::string& pos_x, co
 
 void Input::action_press(const std::string& action, double strength) {
     if (!InputMap::singleton().has_action(action)) {
-        print_line("input: no action " + action);
+        InputMap::singleton().report_unknown(action);
         return;
     }
     hook_tree(target_tree());
@@ -325,7 +325,7 @@ void Input::action_press(const std::string& action, double strength) {
 
 void Input::action_release(const std::string& action) {
     if (!InputMap::singleton().has_action(action)) {
-        print_line("input: no action " + action);
+        InputMap::singleton().report_unknown(action);
         return;
     }
     apply_source(action, "code", nullptr, false);

@@ -29,6 +29,7 @@ void InputMap::add_action(const std::string& name, double deadzone) {
         print_line("input map: an action needs a name");
         return;
     }
+    std::erase(reported_, name);
     if (Action* a = find(name)) {
         a->deadzone = deadzone;
         return;
@@ -49,11 +50,20 @@ std::vector<std::string> InputMap::get_actions() const {
     return out;
 }
 
-void InputMap::clear() { actions_.clear(); }
+void InputMap::clear() {
+    actions_.clear();
+    reported_.clear();
+}
+
+void InputMap::report_unknown(const std::string& name) const {
+    if (std::find(reported_.begin(), reported_.end(), name) != reported_.end()) return;
+    reported_.push_back(name);
+    print_line("input map: no action " + name);
+}
 
 void InputMap::action_set_deadzone(const std::string& name, double deadzone) {
     if (Action* a = find(name)) a->deadzone = deadzone;
-    else print_line("input map: no action " + name);
+    else report_unknown(name);
 }
 
 double InputMap::action_get_deadzone(const std::string& name) const {
@@ -64,7 +74,7 @@ double InputMap::action_get_deadzone(const std::string& name) const {
 void InputMap::action_add_event(const std::string& name, const InputEvent& ev) {
     Action* a = find(name);
     if (!a) {
-        print_line("input map: no action " + name);
+        report_unknown(name);
         return;
     }
     for (const auto& e : a->events)
@@ -195,7 +205,7 @@ bool InputMap::event_is_action(const InputEvent& ev, const std::string& action, 
                                ActionMatch* out) const {
     const Action* a = find(action);
     if (!a) {
-        print_line("input map: no action " + action);
+        report_unknown(action);
         return false;
     }
     // A code-fired action names itself.

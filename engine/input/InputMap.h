@@ -49,6 +49,10 @@ public:
     // Same device input (ignores pressed/value): used to avoid duplicate bindings.
     static bool same_binding(const InputEvent& a, const InputEvent& b);
 
+    // One console line per unknown action name, however often it is asked for
+    // (handlers poll every frame). Adding the action or clear() re-arms it.
+    void report_unknown(const std::string& name) const;
+
 private:
     struct Action {
         std::string name;
@@ -59,6 +63,7 @@ private:
     Action* find(const std::string& name);
 
     std::vector<Action> actions_;
+    mutable std::vector<std::string> reported_;
 };
 
 }  // namespace mv

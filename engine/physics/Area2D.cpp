@@ -73,9 +73,13 @@ Vector2 Area2D::get_global_mouse_position() const {
     return get_canvas_transform().affine_inverse().xform(Input::get_mouse_position());
 }
 
-void Area2D::enter_tree() { world_ = PhysicsWorld2D::for_tree(get_tree()); }
+void Area2D::enter_tree() {
+    Node2D::enter_tree();
+    world_ = PhysicsWorld2D::for_tree(get_tree());
+}
 
 void Area2D::exit_tree() {
+    Node2D::exit_tree();
     if (world_) world_->area_leaving(this);
     world_ = nullptr;
     overlaps_.clear();

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
+#include "engine/input/InputEvent.h"
 
 using namespace mv;
 
@@ -189,4 +190,42 @@ TEST(Clock, SimulatedTimeFollowsTheTree) {
     EXPECT_EQ(d["hour"].as_int(), 13);
     EXPECT_EQ(d["weekday"].as_int(), 1);  // a Monday
     Clock::use_simulated(false);
+}
+
+namespace {
+struct Eater : Node {
+    SceneTree* tree;
+    int seen = 0;
+    std::function<void()> during;
+    explicit Eater(SceneTree* t) : Node("Eater"), tree(t) {}
+    void input(const InputEvent&) override {
+        ++seen;
+        if (during) {
+            auto d = std::move(during);
+            d();
+        }
+        tree->set_input_as_handled();
+    }
+};
+struct Later : Node {
+    int seen = 0;
+    Later() : Node("Later") {}
+    void unhandled_input(const InputEvent&) override { ++seen; }
+};
+}  // namespace
+
+TEST(SceneTree, InputStopsWhereHandledAndNestedEventsKeepTheOuterFlag) {
+    SceneTree tree;
+    auto* later = tree.root()->create_child<Later>();
+    auto* eater = tree.root()->create_child<Eater>(&tree);
+    auto ev = InputEventKey::make(' ', true);
+    eater->during = [&] { tree.push_input(ev); };  // a handler pushes another event
+    tree.push_input(ev);
+    EXPECT_EQ(eater->seen, 2);
+    EXPECT_EQ(later->seen, 0);  // both were handled before reaching unhandled_input
+    EXPECT_TRUE(tree.is_input_handled());
+    eater->set_process_input(false);
+    tree.push_input(ev);
+    EXPECT_EQ(later->seen, 1);
+    EXPECT_FALSE(tree.is_input_handled());
 }

@@ -2,6 +2,7 @@
 // axis directions and dead zones, and run-time rebinding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -148,7 +149,10 @@ TEST_F(InputMapFixture, ActionsComeAndGoAtRunTime) {
     auto e = key(SDLK_a);
     EXPECT_FALSE(e.is_action("a"));
     EXPECT_FALSE(Input::is_action_pressed("a"));
-    EXPECT_TRUE(cap.contains("no action a"));
+    for (int frame = 0; frame < 5; ++frame) Input::is_action_just_pressed("a");  // polled every frame
+    EXPECT_EQ(std::count_if(cap.lines().begin(), cap.lines().end(),
+                            [](const std::string& l) { return l.find("no action a") != std::string::npos; }),
+              1);
     map.action_add_event("missing", key(SDLK_q));
     EXPECT_TRUE(cap.contains("no action missing"));
 }
