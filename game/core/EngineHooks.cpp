@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/AnimationPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
 #include "engine/render/CanvasItem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TextureButton.h"
+#include "engine/ui/TextureRect.h"
 #include "game/core/Hooks.h"
 
 namespace miravel {
@@ -40,6 +46,17 @@ void install_engine_hooks(mv::Renderer* renderer) {
     };
     h.release_focus = [](mv::Node* n) {
         if (auto* c = dynamic_cast<mv::Control*>(n)) c->release_focus();
+    };
+    h.set_text = [](mv::Node* n, const std::string& text) {
+        if (auto* l = dynamic_cast<mv::Label*>(n)) l->set_text(text);  // rich labels too
+    };
+    h.set_picture = [](mv::Node* n, const std::string& path) {
+        if (auto* t = dynamic_cast<mv::TextureRect*>(n)) t->set_texture(mv::Texture::load(path));
+        else if (auto* s = dynamic_cast<mv::Sprite*>(n)) s->set_texture_path(path);
+        else if (auto* b = dynamic_cast<mv::TextureButton*>(n)) b->set_normal_texture(mv::Texture::load(path));
+    };
+    h.play_animation = [](mv::Node* n, const std::string& name) {
+        if (auto* a = dynamic_cast<mv::AnimationPlayer*>(n)) a->play(name);
     };
     mv::Input::joy_connection_changed.connect([](int device, bool connected) {
         hooks().joy_connection_changed.emit(device, connected);

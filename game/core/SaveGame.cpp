@@ -1,5 +1,6 @@
 // The one save slot: `savedata` in our value serialisation inside an encrypted file.
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
@@ -106,18 +107,25 @@ std::string GameState::gensaveID() {
 }
 
 void GameState::checkdoubles(Array& arr) {
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
+    std::vector<bool> drop(arr.size(), false);
+    bool any = false;
     for (long i = static_cast<long>(arr.size()) - 1; i >= 0; --i) {
         const Variant& rec = arr[static_cast<size_t>(i)];
         if (!rec.has("ID")) continue;
         std::string id = rec["ID"].is_string() ? rec["ID"].as_string() : rec["ID"].to_string();
-        if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+        if (!seen.insert(std::move(id)).second) {
             mv::print_line("erasing double object: " + rec["type"].to_string());
-            arr.erase(arr.begin() + i);
-        } else {
-            seen.push_back(std::move(id));
+            drop[static_cast<size_t>(i)] = true;
+            any = true;
         }
     }
+    if (!any) return;
+    Array kept;
+    kept.reserve(arr.size());
+    for (size_t i = 0; i < arr.size(); ++i)
+        if (!drop[i]) kept.push_back(std::move(arr[i]));
+    arr = std::move(kept);
 }
 
 void GameState::tutorialsequence() {
