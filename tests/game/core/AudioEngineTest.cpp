@@ -185,6 +185,7 @@ TEST_F(AudioEngineTest, MusicLoopsAtItsEnd) {
 }
 
 TEST_F(AudioEngineTest, BusVolumesInPercent) {
+    engine->set_bus_volume("Effect", 100);  // the mixer is program-wide: start from a known state
     struct Case { double percent; double db; };
     for (const Case& c : {Case{100, 0}, Case{70, 20 * std::log10(0.7)}, Case{0, mv::AudioServer::kSilenceDb},
                           Case{-5, mv::AudioServer::kSilenceDb}}) {
