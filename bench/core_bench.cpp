@@ -85,3 +85,14 @@ void BM_SignalEmit_100Listeners(benchmark::State& state) {
 BENCHMARK(BM_SignalEmit_100Listeners)->Arg(0)->Arg(1)->ArgName("owned");
 
 }  // namespace
+
+// A zone load adds thousands of objects with the same base name under one parent.
+static void BM_AddSameNamedChildren(benchmark::State& state) {
+    for (auto _ : state) {
+        mv::SceneTree tree;
+        mv::Node* wetland = tree.root()->create_child<mv::Node>("Wetland");
+        for (int i = 0; i < state.range(0); ++i) wetland->create_child<mv::Node>("pond");
+        benchmark::DoNotOptimize(wetland->get_child(-1));
+    }
+}
+BENCHMARK(BM_AddSameNamedChildren)->Arg(10000)->Unit(benchmark::kMillisecond);

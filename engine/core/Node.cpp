@@ -23,7 +23,14 @@ Node::~Node() {
 
 void Node::set_name(std::string name) {
     if (name.empty()) name = "Node";
-    name_ = parent_ ? parent_->unique_child_name(name, this) : std::move(name);
+    if (name == name_) return;
+    if (!parent_) {
+        name_ = std::move(name);
+        return;
+    }
+    parent_->child_names_.erase(name_);
+    name_ = parent_->unique_child_name(name);
+    parent_->child_names_.insert(name_);
 }
 
 std::string Node::get_path() const {
@@ -56,21 +63,21 @@ Node* Node::child_named(std::string_view name) const {
     return nullptr;
 }
 
-std::string Node::unique_child_name(const std::string& wanted, const Node* except) const {
-    auto taken = [&](const std::string& n) {
-        for (Node* c : children_)
-            if (c != except && c->name_ == n) return true;
-        return false;
-    };
-    if (!taken(wanted)) return wanted;
+std::string Node::unique_child_name(const std::string& wanted) {
+    if (!child_names_.count(wanted)) return wanted;
     // Strip a trailing number so "Frog2" duplicated gives "Frog3", not "Frog22".
     size_t end = wanted.size();
     while (end > 0 && std::isdigit(static_cast<unsigned char>(wanted[end - 1]))) --end;
     std::string base = wanted.substr(0, end);
     if (base.empty()) base = wanted;
-    for (int i = 2;; ++i) {
-        std::string cand = base + std::to_string(i);
-        if (!taken(cand)) return cand;
+    int& next = next_suffix_[base];
+    if (next < 2) next = 2;
+    for (;; ++next) {
+        std::string cand = base + std::to_string(next);
+        if (!child_names_.count(cand)) {
+            ++next;
+            return cand;
+        }
     }
 }
 
@@ -82,9 +89,10 @@ void Node::add_child_node(std::unique_ptr<Node> child) {
         return;
     }
     Node* c = child.release();
-    c->name_ = unique_child_name(c->name_, c);
+    c->name_ = unique_child_name(c->name_);
     c->parent_ = this;
     children_.push_back(c);
+    child_names_.insert(c->name_);
     if (tree_) {
         tree_->structure_changed();
         c->propagate_enter(tree_);
@@ -103,6 +111,7 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     }
     it = std::find(children_.begin(), children_.end(), child);  // handlers may have moved it
     if (it != children_.end()) children_.erase(it);
+    child_names_.erase(child->name_);
     child->parent_ = nullptr;
     return std::unique_ptr<Node>(child);
 }

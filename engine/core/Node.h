@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Signal.h"
@@ -119,7 +121,7 @@ public:
 private:
     friend class SceneTree;
     void add_child_node(std::unique_ptr<Node> child);
-    std::string unique_child_name(const std::string& wanted, const Node* except) const;
+    std::string unique_child_name(const std::string& wanted);
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
     void propagate_exit();
@@ -130,6 +132,10 @@ private:
     Node* parent_ = nullptr;
     Node* owner_ = nullptr;
     std::vector<Node*> children_;  // owned
+    // Names of the children, and the next suffix to try per base name, so adding
+    // thousands of same-named objects stays linear.
+    std::unordered_set<std::string> child_names_;
+    std::unordered_map<std::string, int> next_suffix_;
     std::vector<std::string> groups_;
     SceneTree* tree_ = nullptr;
     std::vector<Task> tasks_;

@@ -51,9 +51,10 @@ bool SceneTree::change_scene_to(const std::string& key) {
 // ---------------------------------------------------------------- stepping
 
 void SceneTree::refresh_order() {
-    if (order_version_ == structure_version_) return;
+    if (order_cache_ && order_version_ == structure_version_) return;
     order_version_ = structure_version_;
-    order_cache_.clear();
+    auto order = std::make_shared<std::vector<Ref<Node>>>();
+    order->reserve(order_cache_ ? order_cache_->size() : 64);
     any_priority_ = false;
     uint64_t n = 0;
     std::vector<Node*> stack{root_.get()};
@@ -62,23 +63,25 @@ void SceneTree::refresh_order() {
         stack.pop_back();
         cur->order_ = n++;
         if (cur->priority_ != 0) any_priority_ = true;
-        order_cache_.emplace_back(cur);
+        order->emplace_back(cur);
         for (auto it = cur->children_.rbegin(); it != cur->children_.rend(); ++it) stack.push_back(*it);
     }
     if (any_priority_)
-        std::stable_sort(order_cache_.begin(), order_cache_.end(), [](const Ref<Node>& a, const Ref<Node>& b) {
+        std::stable_sort(order->begin(), order->end(), [](const Ref<Node>& a, const Ref<Node>& b) {
             return a->priority_ < b->priority_;
         });
+    order_cache_ = std::move(order);
 }
 
-std::vector<Ref<Node>> SceneTree::walk_order(bool) {
+std::shared_ptr<const std::vector<Ref<Node>>> SceneTree::walk_order() {
     refresh_order();
     return order_cache_;
 }
 
 void SceneTree::physics_once() {
     ++physics_frame_;
-    for (auto& ref : walk_order(true)) {
+    auto order = walk_order();
+    for (const auto& ref : *order) {
         Node* n = ref.get();
         if (n && n->tree_ == this && n->physics_on_) n->physics_process(kPhysicsStep);
     }
@@ -113,16 +116,20 @@ void SceneTree::advance(double dt) {
 
     time_ += dt;
     process_frame.emit();
-    for (auto& ref : walk_order(false)) {
-        Node* n = ref.get();
-        if (n && n->tree_ == this && n->process_on_) n->process(dt);
+    {
+        auto order = walk_order();
+        for (const auto& ref : *order) {
+            Node* n = ref.get();
+            if (n && n->tree_ == this && n->process_on_) n->process(dt);
+        }
     }
 
     // Time waits in order of their deadline, then of their request.
     {
         std::vector<TimeWait> due;
         for (auto it = time_waits_.begin(); it != time_waits_.end();) {
-            if (it->at <= time_ + 1e-9) {
+            // A wait asked for during this frame comes due in a later one, even wait(0).
+            if (it->at <= time_ + 1e-9 && it->frame < frame_) {
                 due.push_back(std::move(*it));
                 it = time_waits_.erase(it);
             } else {
@@ -164,7 +171,7 @@ void SceneTree::notify_frame_drawn() {
 }
 
 void SceneTree::schedule_time(double s, TaskWake wake) {
-    time_waits_.push_back({time_ + std::max(0.0, s), ++wait_seq_, std::move(wake)});
+    time_waits_.push_back({time_ + std::max(0.0, s), ++wait_seq_, frame_, std::move(wake)});
 }
 void SceneTree::schedule_frames(int n, TaskWake wake) {
     frame_waits_.push_back({frame_ + static_cast<uint64_t>(std::max(1, n)), std::move(wake)});
@@ -268,14 +275,14 @@ void SceneTree::push_input(const InputEvent& ev) {
     } restore{input_handled_, input_handled_, ++input_depth_};
     input_handled_ = false;
     // Deepest and last-drawn first, as input reaches what is on top.
-    auto order = walk_order(false);
-    for (auto it = order.rbegin(); it != order.rend() && !input_handled_; ++it) {
+    auto order = walk_order();
+    for (auto it = order->rbegin(); it != order->rend() && !input_handled_; ++it) {
         Node* n = it->get();
         if (n && n->tree_ == this && n->input_on_) n->input(ev);
     }
     if (input_handled_) return;
     if (gui_input && gui_input(ev)) return;
-    for (auto it = order.rbegin(); it != order.rend() && !input_handled_; ++it) {
+    for (auto it = order->rbegin(); it != order->rend() && !input_handled_; ++it) {
         Node* n = it->get();
         if (n && n->tree_ == this && n->unhandled_on_) n->unhandled_input(ev);
     }

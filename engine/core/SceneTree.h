@@ -107,7 +107,7 @@ private:
     void refresh_order();
     void flush_deferred();
     void flush_deletes();
-    std::vector<Ref<Node>> walk_order(bool physics);
+    std::shared_ptr<const std::vector<Ref<Node>>> walk_order();
 
     std::unique_ptr<Node> root_;
     Ref<Node> current_scene_;
@@ -118,7 +118,7 @@ private:
     std::vector<std::function<void()>> deferred_;
     std::vector<Ref<Node>> delete_queue_;
 
-    struct TimeWait { double at; uint64_t seq; TaskWake wake; };
+    struct TimeWait { double at; uint64_t seq; uint64_t frame; TaskWake wake; };
     struct FrameWait { uint64_t at; TaskWake wake; };
     std::vector<TimeWait> time_waits_;
     std::vector<FrameWait> frame_waits_;
@@ -126,7 +126,8 @@ private:
     std::vector<TaskWake> drawn_waits_;
     uint64_t wait_seq_ = 0;
 
-    std::vector<Ref<Node>> order_cache_;
+    // Rebuilt, never edited, so a walk in progress keeps its own copy alive.
+    std::shared_ptr<const std::vector<Ref<Node>>> order_cache_;
     uint64_t structure_version_ = 1;
     uint64_t order_version_ = 0;
     bool any_priority_ = false;

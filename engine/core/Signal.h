@@ -65,6 +65,7 @@ public:
     using Fn = std::function<void(Args...)>;
 
     Signal() = default;
+    ~Signal() { *alive_ = false; }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -124,16 +125,17 @@ public:
         prune();
         if (slots_.empty()) return;
         auto snapshot = slots_;
+        // A handler may free the object that holds this signal: stop then.
+        std::shared_ptr<bool> alive = alive_;
         for (auto& s : snapshot) {
+            if (!*alive) return;
             if (!s->alive()) continue;
-            if (s->oneshot) {
-                s->live = false;
-                disconnect(Connection{s->id});
-            }
+            if (s->oneshot) s->live = false;  // pruned on the next call
             // Keep the handler alive even if the slot is dropped while it runs.
             Fn fn = s->fn;
             fn(args...);
         }
+        if (*alive) prune();
     }
     void operator()(Args... args) { emit(args...); }
 
@@ -164,6 +166,7 @@ private:
     }
 
     std::vector<std::shared_ptr<Slot>> slots_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace mv

@@ -104,6 +104,8 @@ inline auto wait(double seconds) {
     a.s = seconds;
     return a;
 }
+// Whole seconds; also keeps `wait(0)` from meeting POSIX ::wait(int*).
+inline auto wait(int seconds) { return wait(static_cast<double>(seconds)); }
 // Waits until the next idle frame(s).
 inline auto next_frame(int frames = 1) {
     struct A : detail::BasicAwaiter {

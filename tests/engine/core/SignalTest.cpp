@@ -131,3 +131,17 @@ TEST(Signal, BoundArgumentsViaCapture) {
     sig.emit("jump", 2);
     EXPECT_EQ(got, (std::vector<std::string>{"frog:jump2", "toad:jump2"}));
 }
+
+TEST(Signal, HandlerFreeingTheSignalsHolderEndsTheEmission) {
+    struct Holder {
+        Signal<> sig;
+    };
+    auto holder = std::make_unique<Holder>();
+    int later = 0;
+    holder->sig.connect([&] { holder.reset(); });
+    holder->sig.connect([&] { ++later; }, CONNECT_ONE_SHOT);
+    holder->sig.connect([&] { ++later; });
+    holder->sig.emit();  // must not touch the freed signal
+    EXPECT_EQ(holder, nullptr);
+    EXPECT_EQ(later, 0);
+}

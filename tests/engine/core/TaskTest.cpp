@@ -232,3 +232,29 @@ TEST(Task, DrawnFrameWaitsForTheLoopToDraw) {
     tree.notify_frame_drawn();
     EXPECT_EQ(resumed, 2);
 }
+
+namespace {
+// Starts a zero wait from inside its own processing.
+struct ZeroWaiter : Node {
+    int resumed_at = -1;
+    bool started = false;
+    Task waiter(SceneTree* t) {
+        co_await wait(0);
+        resumed_at = static_cast<int>(t->frame());
+    }
+    void process(double) override {
+        if (started) return;
+        started = true;
+        start(waiter(get_tree()));
+    }
+};
+}  // namespace
+
+TEST(Task, ZeroWaitAskedDuringAFrameResumesInTheNextOne) {
+    SceneTree tree;
+    auto* n = tree.root()->create_child<ZeroWaiter>();
+    tree.advance(1.0 / 60);
+    EXPECT_EQ(n->resumed_at, -1);
+    tree.advance(1.0 / 60);
+    EXPECT_EQ(n->resumed_at, 2);
+}

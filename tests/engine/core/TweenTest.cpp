@@ -167,6 +167,19 @@ TEST_F(TweenTest, IntCounterStepsInWholeNumbersAndEndsOnTarget) {
     }
 }
 
+TEST_F(TweenTest, IntValuesRoundToNearest) {
+    int count = 0;
+    std::vector<int> seen;
+    Tween* tw = create_tween(puppet);
+    tw->tween_value(&count, 7, 1.0);
+    tw->parallel()->tween_method([&](double) { seen.push_back(count); }, 0.0, 1.0, 1.0);
+    run(5 * kFrame);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 0, 0, 1}));  // 7 * 5/60 = 0.58
+    EXPECT_EQ(Tween::lerp_value(0, 10, 0.26), Variant(3));
+    EXPECT_EQ(Tween::lerp_value(0, -10, 0.26), Variant(-3));
+}
+
 TEST_F(TweenTest, StartValueIsReadWhenTheStepStarts) {
     puppet->volume = 0.0;
     Tween* tw = create_tween(puppet);
@@ -438,4 +451,24 @@ TEST_F(TweenTest, EmptyOrMisdirectedTweensFinishWithoutHarm) {
     EXPECT_TRUE(console.contains("no property 'no_such_thing'"));
     EXPECT_TRUE(console.contains("no node"));
     EXPECT_TRUE(console.contains("no getter"));
+}
+
+TEST(TweenTeardown, TreeDestroyedWithRunningTweensAndWaiters) {
+    double level = 0.0;
+    for (int round = 0; round < 2; ++round) {  // a new tree may reuse the old one's address
+        SceneTree tree;
+        Node* n = tree.root()->create_child<Node>("N");
+        Tween* forever = create_tween(n);
+        forever->set_loops(0)->tween_value(&level, 1.0, 0.5);
+        Tween* unbound = create_tween(tree);
+        unbound->tween_interval(100.0);
+        bool resumed = false;
+        n->start([](Tween* tw, bool* r) -> Task {
+            co_await until(tw->finished);
+            *r = true;
+        }(unbound, &resumed));
+        for (int i = 0; i < 10; ++i) tree.advance(kFrame);
+        EXPECT_GT(level, 0.0);
+        EXPECT_FALSE(resumed);
+    }
 }
