@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/SceneTree.h"
@@ -47,8 +48,9 @@ void BM_EngineDrawTree5000Sprites(benchmark::State& state) {
     mv::SceneTree tree;
     mv::Node* world = tree.set_current_scene(std::make_unique<mv::Node2D>("World"));
     auto tex = mv::Texture::from_image(sprite_image());
+    tex->set_filter(state.range(0) != 0);
     for (const Placement& p : placements()) {
-        auto* s = world->create_child<mv::Sprite>("S", tex);
+        auto* s = world->create_child<mv::Sprite>("S" + std::to_string(world->get_child_count()), tex);
         s->set_centered(false);
         s->set_position({p.x, p.y});
         s->set_flip_h(p.flip);
@@ -60,7 +62,7 @@ void BM_EngineDrawTree5000Sprites(benchmark::State& state) {
     state.counters["draw_calls"] = r->draw_calls();
     state.counters["sprites"] = kSprites;
 }
-BENCHMARK(BM_EngineDrawTree5000Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDrawTree5000Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSdlRenderCopyEx5000Sprites(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
@@ -70,6 +72,7 @@ void BM_PlainSdlRenderCopyEx5000Sprites(benchmark::State& state) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(ren, src);
     SDL_FreeSurface(src);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, state.range(0) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     auto places = placements();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
@@ -85,6 +88,6 @@ void BM_PlainSdlRenderCopyEx5000Sprites(benchmark::State& state) {
     SDL_DestroyRenderer(ren);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_PlainSdlRenderCopyEx5000Sprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSdlRenderCopyEx5000Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

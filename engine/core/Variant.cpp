@@ -409,6 +409,8 @@ bool Dictionary::operator==(const Dictionary& o) const {
 }
 
 std::ostream& operator<<(std::ostream& os, const Variant& v) { return os << v.to_string(); }
+std::ostream& operator<<(std::ostream& os, const Vector2& v) { return os << Variant(v).to_string(); }
+std::ostream& operator<<(std::ostream& os, const Color& c) { return os << Variant(c).to_string(); }
 
 bool array_has(const Array& a, const Variant& v) { return array_find(a, v) >= 0; }
 long array_find(const Array& a, const Variant& v) {

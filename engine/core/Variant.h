@@ -198,6 +198,8 @@ private:
 
 // Readable form in test failures and logs.
 std::ostream& operator<<(std::ostream& os, const Variant& v);
+std::ostream& operator<<(std::ostream& os, const Vector2& v);
+std::ostream& operator<<(std::ostream& os, const Color& c);
 
 // Common helpers on arrays.
 bool array_has(const Array& a, const Variant& v);

@@ -85,6 +85,9 @@ public:
     bool is_show_behind_parent() const { return behind_parent_; }
     void set_show_behind_parent(bool on) { behind_parent_ = on; }
 
+    // Children drawn in y order (set through Node2D::set_y_sort_enabled / YSort).
+    bool is_y_sorted() const { return y_sorted_; }
+
     BlendMode get_blend_mode() const { return blend_; }
     void set_blend_mode(BlendMode b) { blend_ = b; }
 
@@ -116,6 +119,9 @@ public:
     // "visible", "modulate", "modulate:a", "self_modulate", "self_modulate:a", "z_index".
     bool set_property(const std::string& name, const Variant& value) override;
     Variant get_property(const std::string& name) const override;
+
+protected:
+    bool y_sorted_ = false;
 
 private:
     Color modulate_{1, 1, 1, 1};

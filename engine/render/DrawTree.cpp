@@ -47,6 +47,7 @@ public:
     std::vector<std::unique_ptr<Canvas>> canvases;
     size_t used = 0;
     std::vector<CanvasItem*> order;
+    std::vector<CanvasItem*> kinds;  // per-child casts of the items being walked
 
     Canvas* new_canvas(int layer, CanvasLayer* node) {
         if (used == canvases.size()) canvases.push_back(std::make_unique<Canvas>());
@@ -71,9 +72,16 @@ public:
     }
 
     void visit(Node* n, const Inherit& in, Canvas* canvas) {
-        if (auto* ci = dynamic_cast<CanvasItem*>(n)) {
+        if (auto* ci = dynamic_cast<CanvasItem*>(n))
             visit_item(ci, in, canvas, false);
-        } else if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
+        else
+            visit_other(n, in, canvas);
+    }
+
+    // A node that is not a CanvasItem: a layer starts its own canvas, anything else passes
+    // through.
+    void visit_other(Node* n, const Inherit& in, Canvas* canvas) {
+        if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
             if (!layer->is_visible()) return;
             Canvas* c = new_canvas(layer->get_layer(), layer);
             Inherit fresh;
@@ -87,15 +95,27 @@ public:
         canvas->entries.push_back(Entry{ci, mine.xf, mine.mod, mine.z});
     }
 
+    // Layers draw whatever the items above them do.
+    void visit_layers_only(Node* n, Canvas* canvas) {
+        for (Node* ch : n->get_children()) {
+            if (dynamic_cast<CanvasLayer*>(ch))
+                visit(ch, Inherit(), canvas);
+            else
+                visit_layers_only(ch, canvas);
+        }
+    }
+
     void visit_item(CanvasItem* ci, const Inherit& in, Canvas* canvas, bool self_only) {
-        if (!ci->is_visible()) return;
+        if (!ci->is_visible()) {
+            if (!self_only) visit_layers_only(ci, canvas);
+            return;
+        }
         Inherit mine = derive(in, ci);
         if (self_only) {
             emit(ci, mine, canvas);
             return;
         }
-        auto* n2 = dynamic_cast<Node2D*>(ci);
-        if (n2 && n2->is_y_sort_enabled()) {
+        if (ci->is_y_sorted()) {
             emit(ci, mine, canvas);
             std::vector<Unit> units;
             collect_sorted(ci, mine, canvas, units);
@@ -103,23 +123,27 @@ public:
             for (const Unit& u : units) visit_item(u.item, u.from, canvas, u.self_only);
             return;
         }
+        // One cast per child, kept on a shared stack (the walk recurses).
         const auto& kids = ci->get_children();
+        const size_t mark = kinds.size();
         bool any_behind = false;
         for (Node* ch : kids) {
             auto* k = dynamic_cast<CanvasItem*>(ch);
-            if (k && k->is_show_behind_parent()) {
-                any_behind = true;
-                visit_item(k, mine, canvas, false);
-            }
+            kinds.push_back(k);
+            any_behind |= k && k->is_show_behind_parent();
         }
+        if (any_behind)
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (CanvasItem* k = kinds[mark + i]; k && k->is_show_behind_parent()) visit_item(k, mine, canvas, false);
         emit(ci, mine, canvas);
-        for (Node* ch : kids) {
-            if (any_behind) {
-                auto* k = dynamic_cast<CanvasItem*>(ch);
-                if (k && k->is_show_behind_parent()) continue;
-            }
-            visit(ch, mine, canvas);
+        for (size_t i = 0; i < kids.size(); ++i) {
+            CanvasItem* k = kinds[mark + i];
+            if (!k)
+                visit_other(kids[i], mine, canvas);
+            else if (!(any_behind && k->is_show_behind_parent()))
+                visit_item(k, mine, canvas, false);
         }
+        kinds.resize(mark);
     }
 
     // Children of a y-sorted node, with nested y-sorted nodes (and plain Nodes) opened up so
@@ -127,11 +151,13 @@ public:
     void collect_sorted(Node* parent, const Inherit& from, Canvas* canvas, std::vector<Unit>& units) {
         for (Node* ch : parent->get_children()) {
             if (auto* ci = dynamic_cast<CanvasItem*>(ch)) {
-                if (!ci->is_visible()) continue;
+                if (!ci->is_visible()) {
+                    visit_layers_only(ci, canvas);
+                    continue;
+                }
                 Inherit mine = derive(from, ci);
                 double y = mine.xf.origin.y;
-                auto* n2 = dynamic_cast<Node2D*>(ci);
-                if (n2 && n2->is_y_sort_enabled()) {
+                if (ci->is_y_sorted()) {
                     units.push_back(Unit{ci, from, y, true});
                     collect_sorted(ci, mine, canvas, units);
                 } else {

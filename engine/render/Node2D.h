@@ -37,8 +37,8 @@ public:
 
     // Children drawn in order of their y (in canvas space), ties in tree order. A y-sorted
     // child of a y-sorted node joins its parent's sort with its own children.
-    bool is_y_sort_enabled() const { return y_sort_; }
-    void set_y_sort_enabled(bool on) { y_sort_ = on; }
+    bool is_y_sort_enabled() const { return y_sorted_; }
+    void set_y_sort_enabled(bool on) { y_sorted_ = on; }
 
     Transform2D get_transform() const override;
 
@@ -51,7 +51,6 @@ private:
     Vector2 position_;
     double rotation_ = 0.0;
     Vector2 scale_{1, 1};
-    bool y_sort_ = false;
 };
 
 // Container whose children are drawn by their y position.

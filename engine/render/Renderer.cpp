@@ -52,6 +52,16 @@ SDL_BlendMode sdl_blend(BlendMode b) {
     return SDL_BLENDMODE_BLEND;
 }
 
+// Same with the colour already in bytes (one conversion per quad).
+Vertex vert(Vector2 p, const Vertex& colour, double u, double v) {
+    Vertex out = colour;
+    out.x = static_cast<float>(p.x);
+    out.y = static_cast<float>(p.y);
+    out.u = static_cast<float>(u);
+    out.v = static_cast<float>(v);
+    return out;
+}
+
 const int kQuadIdx[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
@@ -60,6 +70,8 @@ struct Renderer::Batch {
     Texture* tex = nullptr;
     SDL_Texture* sdl = nullptr;
     BlendMode blend = BlendMode::Alpha;
+    bool lines = false;    // a one-pixel polyline: verts hold its points and colour
+    bool upright = false;  // software path: upright single-colour quads, four vertices each
     bool clipped = false;
     SDL_Rect clip{0, 0, 0, 0};
     uint32_t v0 = 0, nv = 0, i0 = 0, ni = 0;
@@ -70,6 +82,7 @@ struct Renderer::Impl {
     std::vector<int> idx;
     std::vector<Batch> batches;
     std::vector<std::vector<Rect2>> saved_clips;
+    std::vector<SDL_FPoint> points;  // scratch for line batches
     // Clip state last given to SDL, to skip repeats.
     bool clip_known = false;
     bool clip_on = false;
@@ -100,6 +113,7 @@ bool Renderer::make_surface(int w, int h) {
         surface_ = nullptr;
         return false;
     }
+    software_ = true;
     return true;
 }
 
@@ -128,6 +142,8 @@ std::unique_ptr<Renderer> Renderer::create_window(const std::string& title, int 
     r->impl_ = std::make_unique<Impl>();
     r->window_ = win;
     r->renderer_ = ren;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(ren, &info) == 0) r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     live_renderers().push_back(r.get());
     g_current = r.get();
     return r;
@@ -245,29 +261,132 @@ void Renderer::apply_clip(const Batch& b) {
 
 void Renderer::submit(Batch& b) {
     apply_clip(b);
+    if (b.lines) {
+        const Vertex* v = impl_->verts.data() + b.v0;
+        auto& pts = impl_->points;
+        pts.resize(b.nv);
+        for (uint32_t i = 0; i < b.nv; ++i) pts[i] = SDL_FPoint{v[i].x, v[i].y};
+        SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(b.blend));
+        SDL_SetRenderDrawColor(renderer_, v[0].r, v[0].g, v[0].b, v[0].a);
+        SDL_RenderDrawLinesF(renderer_, pts.data(), static_cast<int>(pts.size()));
+        ++draw_calls_;
+        return;
+    }
     if (b.sdl)
         SDL_SetTextureBlendMode(b.sdl, sdl_blend(b.blend));
     else
         SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(b.blend));
+    if (b.upright) {
+        submit_upright(b);
+        ++draw_calls_;
+        triangles_ += b.ni / 3;
+        return;
+    }
     const auto* v = reinterpret_cast<const SDL_Vertex*>(impl_->verts.data() + b.v0);
     SDL_RenderGeometry(renderer_, b.sdl, v, static_cast<int>(b.nv), impl_->idx.data() + b.i0, static_cast<int>(b.ni));
     ++draw_calls_;
     triangles_ += b.ni / 3;
 }
 
-void Renderer::queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, const int* idx, int ni) {
+// SDL's software geometry path turns upright quads into texture copies after pairing up
+// triangles; doing the copies here skips that pairing and only changes the colour modulation
+// when it differs, the same pixels for much less work.
+void Renderer::submit_upright(const Batch& b) {
+    const Vertex* base = impl_->verts.data() + b.v0;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(b.sdl, nullptr, nullptr, &tw, &th);
+    uint8_t cr = 255, cg = 255, cb = 255, ca = 255;
+    for (uint32_t q = 0; q + 3 < b.nv; q += 4) {
+        const Vertex& p0 = base[q];
+        const Vertex& p2 = base[q + 2];
+        if (p0.r != cr || p0.g != cg || p0.b != cb) {
+            cr = p0.r;
+            cg = p0.g;
+            cb = p0.b;
+            SDL_SetTextureColorMod(b.sdl, cr, cg, cb);
+        }
+        if (p0.a != ca) {
+            ca = p0.a;
+            SDL_SetTextureAlphaMod(b.sdl, ca);
+        }
+        // Float positions far from the origin lose the exact size (x + 32 - x = 31.99994), and
+        // SDL truncates it to a 31 px stretch: snap sizes that are whole up to rounding.
+        auto snap = [](float v) {
+            float r = std::round(v);
+            return std::fabs(v - r) < 1e-3f ? r : v;
+        };
+        SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), snap(std::fabs(p2.x - p0.x)), snap(std::fabs(p2.y - p0.y))};
+        float u0 = std::min(p0.u, p2.u), v0 = std::min(p0.v, p2.v);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     static_cast<int>(std::lround(std::fabs(p2.u - p0.u) * tw)),
+                     static_cast<int>(std::lround(std::fabs(p2.v - p0.v) * th))};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        // Mirrored positions and mirrored uvs cancel out.
+        bool fh = (p0.x > p2.x) != (p0.u > p2.u);
+        bool fv = (p0.y > p2.y) != (p0.v > p2.v);
+        if (fh || fv) {
+            int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(renderer_, b.sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        } else {
+            SDL_RenderCopyF(renderer_, b.sdl, &src, &dst);
+        }
+    }
+    if (cr != 255 || cg != 255 || cb != 255) SDL_SetTextureColorMod(b.sdl, 255, 255, 255);
+    if (ca != 255) SDL_SetTextureAlphaMod(b.sdl, 255);
+}
+
+void Renderer::queue_lines(const Vector2* pts, int n, Color c, BlendMode blend) {
+    if (n < 2) return;
+    Impl& m = *impl_;
+    Batch b;
+    b.lines = true;
+    b.blend = blend;
+    if (!clips_.empty()) {
+        const Rect2& r = clips_.back();
+        int x0 = static_cast<int>(std::lround(r.position.x)), y0 = static_cast<int>(std::lround(r.position.y));
+        int x1 = static_cast<int>(std::lround(r.end().x)), y1 = static_cast<int>(std::lround(r.end().y));
+        if (x1 <= x0 || y1 <= y0) return;
+        b.clipped = true;
+        b.clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    b.v0 = static_cast<uint32_t>(m.verts.size());
+    b.nv = static_cast<uint32_t>(n);
+    b.i0 = static_cast<uint32_t>(m.idx.size());
+    for (int i = 0; i < n; ++i) m.verts.push_back(vert(pts[i], c));
+    m.batches.push_back(b);
+}
+
+void Renderer::queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, const int* idx, int ni, bool rect_ok) {
     if (nv <= 0) return;
     if (!tex) {
-        // The software rasteriser ignores add and multiply for untextured triangles; a white
-        // texel gives the same colour through the textured path, which honours them.
+        // A white texel instead of no texture: SDL's software path fills untextured rectangles
+        // with plain alpha blending whatever the blend mode; textured triangles honour it.
         if (!white_) {
             white_ = Texture::from_image(Image(1, 1, Color(1, 1, 1, 1)));
             white_->set_filter(false);
         }
         tex = white_.get();
+        rect_ok = false;
     }
     SDL_Texture* st = tex->sdl_for(*this);
     if (!st) return;
+    if (software_ && !rect_ok) {
+        // The software path takes two triangles sharing an edge for an upright rectangle copy,
+        // wrongly at times (fans with an upright diagonal, rotated uvs). Triangles that share no
+        // vertex index are always drawn as triangles.
+        solid_.clear();
+        if (idx) {
+            for (int i = 0; i + 2 < ni; i += 3)
+                for (int k = 0; k < 3; ++k) solid_.push_back(v[idx[i + k]]);
+        } else {
+            solid_.assign(v, v + (nv - nv % 3));
+        }
+        v = solid_.data();
+        nv = static_cast<int>(solid_.size());
+        idx = nullptr;
+        ni = 0;
+        if (nv == 0) return;
+    }
     Impl& m = *impl_;
     bool clipped = !clips_.empty();
     SDL_Rect clip{0, 0, 0, 0};
@@ -279,12 +398,14 @@ void Renderer::queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, con
         clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
     }
     Batch* b = m.batches.empty() ? nullptr : &m.batches.back();
-    if (!b || b->sdl != st || b->blend != blend || b->clipped != clipped ||
+    const bool upright = software_ && rect_ok;
+    if (!b || b->lines || b->upright != upright || b->sdl != st || b->blend != blend || b->clipped != clipped ||
         (clipped && (b->clip.x != clip.x || b->clip.y != clip.y || b->clip.w != clip.w || b->clip.h != clip.h))) {
         Batch nb;
         nb.tex = tex;
         nb.sdl = st;
         nb.blend = blend;
+        nb.upright = upright;
         nb.clipped = clipped;
         nb.clip = clip;
         nb.v0 = static_cast<uint32_t>(m.verts.size());
@@ -413,13 +534,15 @@ void Renderer::draw_texture(Texture& tex, const Transform2D& xf, const Rect2& de
     if (flip_h) std::swap(u0, u1);
     if (flip_v) std::swap(v0, v1);
     Vector2 p0 = dest.position, p2 = dest.end();
+    const Vertex col = vert(Vector2(), modulate);
     Vertex v[4] = {
-        vert(xf.xform(p0), modulate, u0, v0),
-        vert(xf.xform(Vector2(p2.x, p0.y)), modulate, u1, v0),
-        vert(xf.xform(p2), modulate, u1, v1),
-        vert(xf.xform(Vector2(p0.x, p2.y)), modulate, u0, v1),
+        vert(xf.xform(p0), col, u0, v0),
+        vert(xf.xform(Vector2(p2.x, p0.y)), col, u1, v0),
+        vert(xf.xform(p2), col, u1, v1),
+        vert(xf.xform(Vector2(p0.x, p2.y)), col, u0, v1),
     };
-    queue(&tex, blend, v, 4, kQuadIdx, 6);
+    // Upright quads may become rectangle copies in the software path: the fast case for sprites.
+    queue(&tex, blend, v, 4, kQuadIdx, 6, xf.x_axis.y == 0.0 && xf.y_axis.x == 0.0);
 }
 
 void Renderer::draw_quad(Texture* tex, const Vector2 pos[4], const Vector2 uv[4], const Color col[4],
@@ -469,30 +592,16 @@ void Renderer::draw_polygon(const Transform2D& xf, const std::vector<Vector2>& p
     queue(tex, blend, v.data(), static_cast<int>(v.size()), tris.data(), static_cast<int>(tris.size()));
 }
 
-namespace {
-// One-pixel line from pixel (a) to pixel (b), both included, like SDL_RenderDrawLine.
-void thin_line_quad(Vector2 a, Vector2 b, Color c, bool extend_start, bool extend_end, Vertex out[4]) {
-    a += Vector2(0.5, 0.5);
-    b += Vector2(0.5, 0.5);
-    Vector2 d = b - a;
-    double len = d.length();
-    Vector2 dir = len > 1e-9 ? d / len : Vector2(1, 0);
-    Vector2 n(-dir.y * 0.5, dir.x * 0.5);
-    Vector2 e = dir * 0.5;
-    Vector2 s = extend_start ? a - e : a;
-    Vector2 t = extend_end ? b + e : b;
-    out[0] = vert(s + n, c);
-    out[1] = vert(t + n, c);
-    out[2] = vert(t - n, c);
-    out[3] = vert(s - n, c);
-}
-}  // namespace
-
 void Renderer::draw_line(const Transform2D& xf, Vector2 a, Vector2 b, Color c, double width, BlendMode blend) {
-    Vertex v[4];
     if (width <= 1.0) {
-        thin_line_quad(xf.xform(a), xf.xform(b), c, true, true, v);
-    } else {
+        // Exact pixels from SDL's own line drawing; thin triangles lose pixels in the software
+        // rasteriser.
+        Vector2 p[2] = {xf.xform(a), xf.xform(b)};
+        queue_lines(p, 2, c, blend);
+        return;
+    }
+    Vertex v[4];
+    {
         Vector2 d = b - a;
         double len = d.length();
         if (len <= 1e-12) return;
@@ -509,22 +618,12 @@ void Renderer::draw_polyline(const Transform2D& xf, const std::vector<Vector2>& 
                              bool closed, BlendMode blend) {
     size_t n = pts.size();
     if (n < 2) return;
-    size_t segs = closed ? n : n - 1;
     if (width <= 1.0) {
-        std::vector<Vertex> v;
-        std::vector<int> idx;
-        v.reserve(segs * 4);
-        idx.reserve(segs * 6);
-        for (size_t i = 0; i < segs; ++i) {
-            Vertex q[4];
-            // Joints are drawn once: each segment leaves out its far end except the last one.
-            bool last = i + 1 == segs;
-            thin_line_quad(xf.xform(pts[i]), xf.xform(pts[(i + 1) % n]), c, i == 0 && !closed, last && !closed, q);
-            int base = static_cast<int>(v.size());
-            v.insert(v.end(), q, q + 4);
-            for (int k : kQuadIdx) idx.push_back(base + k);
-        }
-        queue(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        std::vector<Vector2> p;
+        p.reserve(n + 1);
+        for (const Vector2& q : pts) p.push_back(xf.xform(q));
+        if (closed) p.push_back(p.front());
+        queue_lines(p.data(), static_cast<int>(p.size()), c, blend);
         return;
     }
     // Wide: one strip with mitred joints (capped so sharp turns do not spike).

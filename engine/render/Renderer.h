@@ -111,7 +111,8 @@ public:
     void draw_polygon(const Transform2D& xf, const std::vector<Vector2>& points, Color c,
                       Texture* tex = nullptr, const std::vector<Vector2>& uvs = {},
                       BlendMode blend = BlendMode::Alpha);
-    // Width 1 gives a one-pixel line; wider lines are quads.
+    // Width 1 or less: a one-pixel line through the pixels (x, y) named by the end points, both
+    // included (its own draw call). Wider lines are quads.
     void draw_line(const Transform2D& xf, Vector2 a, Vector2 b, Color c, double width = 1.0,
                    BlendMode blend = BlendMode::Alpha);
     void draw_polyline(const Transform2D& xf, const std::vector<Vector2>& points, Color c,
@@ -128,8 +129,11 @@ private:
     Renderer() = default;
     struct Batch;
     struct Impl;
-    void queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, const int* idx, int ni);
+    void queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, const int* idx, int ni,
+               bool rect_ok = false);
+    void queue_lines(const Vector2* pts, int n, Color c, BlendMode blend);
     void submit(Batch& b);
+    void submit_upright(const Batch& b);
     void apply_clip(const Batch& b);
     bool make_surface(int w, int h);
 
@@ -141,6 +145,8 @@ private:
     std::vector<std::shared_ptr<Texture>> targets_;
     std::vector<Texture*> uploads_;
     std::shared_ptr<Texture> white_;  // stands in for "no texture" so every path blends alike
+    std::vector<Vertex> solid_;       // scratch: triangles spelled out
+    bool software_ = false;           // SDL's software rasteriser (its quirks need care)
     Image kept_frame_;
     bool keep_last_ = false;
     bool in_frame_ = false;

@@ -69,9 +69,11 @@ public:
     Breaker(TextLayout& out, const std::vector<Item>& items, int wrap, const std::vector<InlineBox>* boxes)
         : out_(out), items_(items), wrap_(wrap), boxes_(boxes) {}
 
-    void paragraph(size_t s, size_t e, uint32_t& char_index) {
+    void paragraph(size_t s, size_t e, uint32_t para_byte, uint32_t& char_index) {
         if (s == e) {
-            out_.lines.emplace_back();
+            TextLine empty;
+            empty.begin = empty.end = para_byte;
+            out_.lines.push_back(std::move(empty));
             return;
         }
         // Segments end where a line may break.
@@ -178,6 +180,10 @@ private:
             line.runs.push_back(std::move(r));
         });
         line.width = x;
+        if (e > s) {
+            line.begin = items_[s].byte;
+            line.end = items_[e - 1].byte + items_[e - 1].len;
+        }
         char_index += static_cast<uint32_t>(e - s);  // hanging spaces still count
         out_.lines.push_back(std::move(line));
     }
@@ -202,10 +208,12 @@ TextLayout layout_text(std::string_view utf8, const TextStyle& style, int wrap_w
     Breaker breaker(out, items, wrap_width, boxes);
     uint32_t chars = 0;
     size_t start = 0;
+    uint32_t para_byte = 0;
     for (size_t i = 0; i <= items.size(); ++i) {
         if (i == items.size() || (items[i].box < 0 && items[i].cp == U'\n')) {
-            breaker.paragraph(start, i, chars);
+            breaker.paragraph(start, i, para_byte, chars);
             start = i + 1;
+            if (i < items.size()) para_byte = items[i].byte + 1;
         }
     }
     out.total_chars = chars;
@@ -229,6 +237,17 @@ std::vector<std::string> layout_line_texts(const TextLayout& layout) {
         std::string s;
         for (const auto& r : l.runs) s += r.box >= 0 ? std::string("[]") : r.text;
         out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::string layout_break_source(const TextLayout& layout, std::string_view source) {
+    std::string out;
+    out.reserve(source.size() + layout.lines.size());
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        const TextLine& l = layout.lines[i];
+        if (l.end > l.begin && l.end <= source.size()) out.append(source.substr(l.begin, l.end - l.begin));
     }
     return out;
 }

@@ -43,6 +43,8 @@ struct TextLine {
     std::vector<TextRun> runs;
     int x = 0;      // alignment offset inside the layout's width
     int width = 0;  // without trailing spaces
+    uint32_t begin = 0;  // bytes of the source this line came from (hanging spaces included)
+    uint32_t end = 0;
 };
 
 struct TextLayout {
@@ -61,5 +63,8 @@ TextLayout layout_text(std::string_view utf8, const TextStyle& style, int wrap_w
 Vector2 measure_text(std::string_view utf8, const TextStyle& style, int wrap_width = 0);
 // The laid-out lines as strings (tests and debugging).
 std::vector<std::string> layout_line_texts(const TextLayout& layout);
+// The source cut where the layout broke it, joined by newlines: laid out unwrapped at
+// another size it breaks in the same places (sharp text on scaled controls).
+std::string layout_break_source(const TextLayout& layout, std::string_view source);
 
 }  // namespace mv

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/io/Translation.h"
+#include "engine/ui/TextDraw.h"
 
 namespace mv {
 
@@ -142,9 +143,10 @@ void Button::draw_control(DrawContext& ctx) {
     const Rect2 content = style.content_rect(rect);
 
     const std::string shown = get_displayed_text();
-    RenderedText rt;
-    if (!shown.empty()) rt = TextCache::get().render(text_request(shown));
-    const double text_w = rt.layout ? rt.layout->width : 0.0;
+    const TextRequest req = text_request(shown);
+    std::shared_ptr<const TextLayout> layout;
+    if (!shown.empty()) layout = TextCache::get().layout(req);
+    const double text_w = layout ? layout->width : 0.0;
     Vector2 icon_size;
     if (icon_) {
         icon_size = icon_->get_size();
@@ -167,8 +169,8 @@ void Button::draw_control(DrawContext& ctx) {
         ctx.draw_texture_rect(*icon_, Rect2(x, y, icon_size.x, icon_size.y), Rect2(), tint);
         x += icon_size.x + gap;
     }
-    if (rt.texture) {
-        const double y = content.position.y + std::floor((content.size.y - rt.layout->height) / 2);
+    if (layout && layout->width > 0) {
+        const double y = content.position.y + std::floor((content.size.y - layout->height) / 2);
         size_t ci = 0;
         switch (get_draw_mode()) {
             case DrawMode::Hover: ci = 1; break;
@@ -176,7 +178,9 @@ void Button::draw_control(DrawContext& ctx) {
             case DrawMode::Disabled: ci = 3; break;
             default: ci = 0;
         }
-        ctx.draw_texture(*rt.texture, Vector2(x, y), font_colors_[ci]);
+        TextPaint paint;
+        paint.color = font_colors_[ci];
+        draw_text(ctx, req, [x, y](const TextLayout&) { return Vector2(x, y); }, paint);
     }
     if (clip_text_) ctx.renderer.pop_clip_rect();
     if (has_focus() && !is_disabled()) styles_[idx(ButtonStyle::Focus)].draw(ctx, rect);

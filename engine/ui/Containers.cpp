@@ -10,19 +10,9 @@ namespace mv {
 Container::Container(std::string name) : Control(std::move(name)) {
     set_mouse_filter(MouseFilter::Pass);
     // Inside the tree adding or removing children is announced; outside it the
-    // signature check in place_children_if_needed() catches it.
+    // child list comparison in place_children_if_needed() catches it.
     child_entered_tree.connect(this, [this](Node*) { notify_child_min_changed(); });
     child_exiting_tree.connect(this, [this](Node*) { notify_child_min_changed(); });
-}
-
-std::vector<std::pair<const Node*, bool>> Container::signature() const {
-    std::vector<std::pair<const Node*, bool>> s;
-    s.reserve(get_child_count());
-    for (const Node* n : get_children()) {
-        const auto* c = dynamic_cast<const Control*>(n);
-        if (c) s.emplace_back(n, c->is_visible());
-    }
-    return s;
 }
 
 std::vector<Control*> Container::get_sortable_children() const {
@@ -40,9 +30,8 @@ void Container::notify_child_min_changed() {
 }
 
 bool Container::minimum_cache_valid() const {
-    auto sig = signature();
-    if (sig == min_sig_) return true;
-    min_sig_ = std::move(sig);
+    if (get_children() == measured_children_) return true;
+    measured_children_ = get_children();
     return false;
 }
 
@@ -53,13 +42,12 @@ void Container::rect_changed(bool size_changed) {
 void Container::place_children_if_needed() {
     if (in_sort_) return;
     const Vector2 size = cached_size();
-    auto sig = signature();
-    if (!sort_dirty_ && size == sorted_size_ && sig == sorted_sig_) return;
+    if (!sort_dirty_ && size == sorted_size_ && get_children() == sorted_children_) return;
     in_sort_ = true;
     // Cleared first: a child whose minimum changes while placed asks for another pass.
     sort_dirty_ = false;
     sorted_size_ = size;
-    sorted_sig_ = std::move(sig);
+    sorted_children_ = get_children();
     Ref<Control> self(this);
     sort();
     in_sort_ = false;
@@ -112,7 +100,8 @@ bool share_space(std::vector<Slot>& slots, double length, double sep) {
     while (ratio_total > 0) {
         stretched = true;
         bool fits = true;
-        double error = 0;
+        // Whole pixels from a running total, so the fractions add up to the space given.
+        double acc = 0, placed = 0;
         for (auto& s : slots) {
             if (!s.expand) continue;
             const double share = avail * s.ratio / ratio_total;
@@ -124,13 +113,9 @@ bool share_space(std::vector<Slot>& slots, double length, double sep) {
                 fits = false;
                 break;
             }
-            // Whole pixels, the fractions carried so the slots still add up.
-            error += share - std::floor(share);
-            s.size = std::floor(share);
-            if (error >= 1) {
-                s.size += 1;
-                error -= 1;
-            }
+            acc += share;
+            s.size = std::floor(acc + 1e-9) - placed;
+            placed += s.size;
         }
         if (fits) break;
     }

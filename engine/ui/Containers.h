@@ -32,9 +32,10 @@ protected:
     void rect_changed(bool size_changed) override;
 
 private:
-    std::vector<std::pair<const Node*, bool>> signature() const;
-    std::vector<std::pair<const Node*, bool>> sorted_sig_;
-    mutable std::vector<std::pair<const Node*, bool>> min_sig_;
+    // Children as last placed / measured. Visibility changes of Control children are
+    // announced; additions and moves outside the tree are found by comparing these.
+    std::vector<Node*> sorted_children_;
+    mutable std::vector<Node*> measured_children_;
     Vector2 sorted_size_{-1, -1};
     bool sort_dirty_ = true;
     bool in_sort_ = false;

@@ -105,7 +105,14 @@ Vector2 Control::get_viewport_size() {
 
 // ------------------------------------------------------------------ layout core
 
-Control* Control::get_parent_control() const { return dynamic_cast<Control*>(get_parent()); }
+Control* Control::get_parent_control() const {
+    Node* p = get_parent();
+    if (parent_seen_.get() != p || !p) {
+        parent_seen_ = p;
+        parent_control_ = dynamic_cast<Control*>(p);
+    }
+    return parent_control_;
+}
 
 void Control::refresh_layout() const { const_cast<Control*>(this)->refresh_impl(); }
 
@@ -463,7 +470,8 @@ void Control::draw(DrawContext& ctx) {
         return;
     }
     const Rect2 clip = ancestor_clip();
-    if (!clip.has_area()) return;
+    // Rows scrolled out of a list cost nothing (their children decide for themselves).
+    if (!clip.has_area() || !get_screen_rect().intersects(clip)) return;
     ctx.renderer.push_clip_rect(clip);
     draw_control(ctx);
     ctx.renderer.pop_clip_rect();

@@ -234,6 +234,9 @@ private:
     Ref<Control> focus_next_;
     Ref<Control> focus_prev_;
     uint64_t serial_ = 0;  // bumps whenever the rect changes
+    // The parent as a Control, kept to spare a dynamic_cast on every rect read.
+    mutable Ref<Node> parent_seen_;
+    mutable Control* parent_control_ = nullptr;
 };
 
 }  // namespace mv

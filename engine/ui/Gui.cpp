@@ -31,12 +31,11 @@ struct Candidate {
 
 // Controls in drawing order: by canvas layer (the world is 0), z index, then tree order.
 void gather(Node* n, int layer, std::vector<Candidate>& out) {
+    // Hidden parts are kept: visibility is checked when hit, as it changes without notice.
     if (auto* cl = dynamic_cast<CanvasLayer*>(n)) {
-        if (!cl->is_visible()) return;
         layer = cl->get_layer();
-    } else if (auto* ci = dynamic_cast<CanvasItem*>(n)) {
-        if (!ci->is_visible()) return;
-        if (auto* c = dynamic_cast<Control*>(ci)) out.push_back({layer, c->get_absolute_z_index(), out.size(), c});
+    } else if (auto* c = dynamic_cast<Control*>(n)) {
+        out.push_back({layer, c->get_absolute_z_index(), out.size(), c});
     }
     for (Node* k : n->get_children()) gather(k, layer, out);
 }
@@ -73,7 +72,17 @@ void install_gui(SceneTree& tree) {
     tree.gui_input = [g](const InputEvent& ev) { return g->input(ev); };
 }
 
-Control* Gui::control_at(Vector2 screen) const {
+Gui::Gui(SceneTree* tree) : tree_(tree) {
+    // Walking a big world for every mouse motion would be slow; the order is kept for
+    // the frame. Moves of siblings and z changes show from the next frame on.
+    tree->node_added.connect(tree, [this](Node*) { order_dirty_ = true; });
+    tree->node_removed.connect(tree, [this](Node*) { order_dirty_ = true; });
+    tree->process_frame.connect(tree, [this] { order_dirty_ = true; });
+}
+
+const std::vector<Ref<Control>>& Gui::drawing_order() const {
+    if (!order_dirty_) return order_;
+    order_dirty_ = false;
     std::vector<Candidate> all;
     gather(tree_->root(), 0, all);
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
@@ -81,10 +90,19 @@ Control* Gui::control_at(Vector2 screen) const {
         if (a.z != b.z) return a.z < b.z;
         return a.seq < b.seq;
     });
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Control* c = it->control;
-        if (c->get_mouse_filter() == MouseFilter::Ignore) continue;
+    order_.clear();
+    order_.reserve(all.size());
+    for (const auto& c : all) order_.emplace_back(c.control);
+    return order_;
+}
+
+Control* Gui::control_at(Vector2 screen) const {
+    const auto& order = drawing_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Control* c = it->get();
+        if (!c || !c->is_inside_tree() || c->get_mouse_filter() == MouseFilter::Ignore) continue;
         if (!c->has_point(c->screen_to_local(screen))) continue;
+        if (!c->is_visible_in_tree()) continue;
         if (clipped_away(c, screen)) continue;
         return c;
     }

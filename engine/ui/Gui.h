@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/SceneTree.h"
 #include "engine/ui/Control.h"
@@ -43,8 +44,13 @@ public:
     void control_leaving(Control* c);
     bool move_focus(Control* to);
 
+    // Drops the cached drawing order (made again at the next pointer event). Done on
+    // every frame and whenever nodes join or leave the tree.
+    void invalidate_order() { order_dirty_ = true; }
+
 private:
-    explicit Gui(SceneTree* tree) : tree_(tree) {}
+    explicit Gui(SceneTree* tree);
+    const std::vector<Ref<Control>>& drawing_order() const;
     bool pointer_event(const InputEvent& ev);
     bool focus_event(const InputEvent& ev);
     bool navigate(const InputEvent& ev);
@@ -59,6 +65,8 @@ private:
     int capture_buttons_ = 0;
     Vector2 mouse_;
     bool accepted_ = false;
+    mutable std::vector<Ref<Control>> order_;  // controls, first drawn first
+    mutable bool order_dirty_ = true;
 };
 
 // Sets tree.gui_input to the tree's Gui.

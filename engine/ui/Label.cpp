@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/io/Translation.h"
+#include "engine/ui/TextDraw.h"
 
 namespace mv {
 
@@ -60,7 +61,10 @@ void Label::set_clip_text(bool on) {
 
 int Label::wrap_width() const {
     if (!autowrap_) return 0;
-    return std::max(1, static_cast<int>(std::floor(cached_size().x)));
+    // Not laid out yet: measure unwrapped rather than one letter per line, which would
+    // make the parents briefly enormous.
+    const int w = static_cast<int>(std::floor(cached_size().x));
+    return w > 0 ? w : 0;
 }
 
 TextRequest Label::text_request(const std::string& shown) const {
@@ -114,20 +118,16 @@ void Label::draw_control(DrawContext& ctx) {
         update_minimum_size();
     }
     if (shown.empty()) return;
-    const RenderedText rt = TextCache::get().render(text_request(shown));
-    const Vector2 origin = text_origin(*rt.layout);
+    const TextRequest req = text_request(shown);
+    TextPaint paint;
+    paint.color = color_;
+    paint.shadow = shadow_color_;
+    paint.shadow_offset = shadow_offset_;
+    paint.outline = outline_size_;
+    paint.outline_color = outline_color_;
     if (clip_text_) ctx.renderer.push_clip_rect(get_screen_rect());
-    if (rt.texture) {
-        Texture& tex = *rt.texture;
-        if (shadow_color_.a > 0) ctx.draw_texture(tex, origin + shadow_offset_, shadow_color_);
-        if (outline_size_ > 0 && outline_color_.a > 0) {
-            const double o = outline_size_;
-            const Vector2 ring[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
-            for (const auto& d : ring) ctx.draw_texture(tex, origin + d, outline_color_);
-        }
-        ctx.draw_texture(tex, origin, color_);
-    }
-    draw_inline(ctx, *rt.layout, origin);
+    const DrawnText drawn = draw_text(ctx, req, [this](const TextLayout& l) { return text_origin(l); }, paint);
+    draw_inline(ctx, *drawn.layout, drawn.origin);
     if (clip_text_) ctx.renderer.pop_clip_rect();
 }
 
@@ -137,6 +137,7 @@ int Label::get_total_character_count() const {
 }
 
 int Label::get_line_count() const {
+    refresh_layout();  // the wrap width is the current width
     const std::string shown = get_displayed_text();
     return static_cast<int>(TextCache::get().layout(text_request(shown))->lines.size());
 }

@@ -100,6 +100,7 @@ void RichLabel::draw_inline(DrawContext& ctx, const TextLayout& l, Vector2 origi
 
 std::vector<Rect2> RichLabel::get_image_rects() const {
     std::vector<Rect2> out;
+    refresh_layout();  // the wrap width is the current width
     const std::string shown = get_displayed_text();
     const auto layout = TextCache::get().layout(text_request(shown));
     const Vector2 origin = text_origin(*layout);

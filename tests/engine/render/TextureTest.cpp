@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "RenderTestUtil.h"
+#include "engine/core/Console.h"
+#include "engine/render/DrawTree.h"
+#include "engine/render/PaintCanvas.h"
+#include "engine/render/Sprite.h"
+
+using namespace mv;
+using namespace mv::test;
+
+namespace {
+
+// A private resource folder with one picture.
+class RenderTexture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("render_res_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "UI");
+        Image(6, 4, Color(0, 1, 0, 1)).save_png((dir / "UI" / "leaf.png").string());
+        Texture::set_resource_root(dir.string());
+        Texture::clear_cache();
+    }
+    void TearDown() override {
+        Texture::clear_cache();
+        Texture::set_resource_root("");
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(RenderTexture, LoadsThroughTheCacheByResourcePath) {
+    auto a = Texture::load("UI/leaf.png");
+    auto b = Texture::load("UI/leaf.png");
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(a->is_placeholder());
+    EXPECT_EQ(a->get_size(), Vector2(6, 4));
+    EXPECT_EQ(a->path(), "UI/leaf.png");
+    EXPECT_EQ(Texture::cache_size(), 1u);
+    // Sizes are known with no renderer at all.
+    EXPECT_TRUE(a->is_pixel_opaque(1, 1));
+}
+
+TEST_F(RenderTexture, MissingOrRefusedPicturesGivePlaceholderAndOneLine) {
+    const char* paths[] = {"UI/nothere.png", "../outside.png", "/etc/passwd"};
+    for (const char* p : paths) {
+        SCOPED_TRACE(p);
+        ConsoleCapture cap;
+        auto t = Texture::load(p);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->is_placeholder());
+        EXPECT_GT(t->width(), 0);
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_NE(cap.lines()[0].find("Texture"), std::string::npos);
+        Texture::load(p);  // asked again: no second line
+        EXPECT_EQ(cap.lines().size(), 1u);
+    }
+    // The placeholder draws as a magenta and black checker.
+    auto r = Renderer::create_software(64, 64);
+    auto t = Texture::load("UI/nothere.png");
+    r->begin_frame(Color(0, 0, 1, 1));
+    r->draw_texture(*t, Transform2D(), Rect2(0, 0, 32, 32));
+    r->end_frame();
+    Image img = r->capture();
+    EXPECT_TRUE(pixel_near(img, 2, 2, Color(1, 0, 1)));
+    EXPECT_TRUE(pixel_near(img, 10, 2, Color(0, 0, 0)));
+}
+
+TEST_F(RenderTexture, PaintCanvasShowsChangesOnTheNextDraw) {
+    auto r = Renderer::create_software(64, 64);
+    PaintCanvas canvas(32, 32, Color(1, 1, 1, 1));
+    Sprite s("Canvas", canvas.texture());
+    s.set_centered(false);
+    auto draw = [&] {
+        r->begin_frame(Color(0, 0, 0, 1));
+        DrawContext ctx(*r, Transform2D());
+        s.draw(ctx);
+        r->end_frame();
+        return r->capture();
+    };
+    EXPECT_TRUE(pixel_near(draw(), 16, 16, Color(1, 1, 1)));
+    canvas.brush({16, 16}, 5, Color(1, 0, 0, 1));
+    canvas.set_pixel(0, 0, Color(0, 0, 1, 1));
+    Image img = draw();
+    EXPECT_TRUE(pixel_near(img, 16, 16, Color(1, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 0, 0, Color(0, 0, 1)));
+    EXPECT_TRUE(pixel_near(img, 28, 28, Color(1, 1, 1)));
+    EXPECT_EQ(canvas.version(), 2u);
+    // A change after the draw was queued but before the flush still shows the old picture
+    // for that draw.
+    r->begin_frame(Color(0, 0, 0, 1));
+    DrawContext ctx(*r, Transform2D());
+    s.draw(ctx);
+    canvas.fill(Color(0, 1, 0, 1));
+    DrawContext moved = ctx.with_transform(Transform2D::translation({32, 32}));
+    s.draw(moved);
+    r->end_frame();
+    img = r->capture();
+    EXPECT_TRUE(pixel_near(img, 16, 16, Color(1, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, 40, 40, Color(0, 1, 0)));
+}
