@@ -62,7 +62,8 @@ void BM_EngineDrawTree5000Sprites(benchmark::State& state) {
     state.counters["draw_calls"] = r->draw_calls();
     state.counters["sprites"] = kSprites;
 }
-BENCHMARK(BM_EngineDrawTree5000Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// Arg: 1 = linear filtering (the engine's default for pictures), 0 = nearest.
+BENCHMARK(BM_EngineDrawTree5000Sprites)->ArgName("linear")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSdlRenderCopyEx5000Sprites(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
@@ -88,6 +89,6 @@ void BM_PlainSdlRenderCopyEx5000Sprites(benchmark::State& state) {
     SDL_DestroyRenderer(ren);
     SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_PlainSdlRenderCopyEx5000Sprites)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSdlRenderCopyEx5000Sprites)->ArgName("linear")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

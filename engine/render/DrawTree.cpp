@@ -1,6 +1,7 @@
 #include "engine/render/DrawTree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Console.h"
@@ -255,6 +256,16 @@ Image render_subtree_to_image(Node* subtree, Renderer& r, int width, int height,
     draw_subtree(subtree, r, view, time);
     r.pop_target(true);
     return target->image();
+}
+
+Image render_screen_rect_to_image(Node* subtree, Renderer& r, const Rect2& screen_rect, Color clear) {
+    if (!subtree) return Image();
+    Rect2 rect = screen_rect.abs();
+    int w = static_cast<int>(std::lround(rect.size.x)), h = static_cast<int>(std::lround(rect.size.y));
+    if (w <= 0 || h <= 0) return Image();
+    Transform2D view;
+    if (Camera2D* cam = Camera2D::get_current(subtree->get_tree())) view = cam->get_view_transform(r.get_size());
+    return render_subtree_to_image(subtree, r, w, h, Transform2D::translation(-rect.position) * view, clear);
 }
 
 bool save_screenshot(Renderer& r, const std::string& path) {

@@ -31,6 +31,11 @@ void draw_subtree(Node* subtree, Renderer& r, const Transform2D& view, double ti
 Image render_subtree_to_image(Node* subtree, Renderer& r, int width, int height,
                               const Transform2D& view = Transform2D(), Color clear = Color(0, 0, 0, 0));
 
+// A photo of what the screen shows inside `screen_rect` (output pixels), drawn afresh from
+// `subtree` through the current camera of its tree (HUD layers outside the subtree stay out).
+Image render_screen_rect_to_image(Node* subtree, Renderer& r, const Rect2& screen_rect,
+                                  Color clear = Color(0, 0, 0, 1));
+
 // Writes the last drawn frame as PNG; false and a console line on failure.
 bool save_screenshot(Renderer& r, const std::string& path);
 

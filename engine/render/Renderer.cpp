@@ -337,6 +337,29 @@ void Renderer::submit_upright(const Batch& b) {
 
 void Renderer::queue_lines(const Vector2* pts, int n, Color c, BlendMode blend) {
     if (n < 2) return;
+    if (!software_) {
+        // A GPU rasterises thin quads well: one pixel wide through the pixel centres, ends
+        // included, so they stay in the batch.
+        std::vector<Vertex> v;
+        std::vector<int> idx;
+        const Vertex col = vert(Vector2(), c);
+        for (int i = 0; i + 1 < n; ++i) {
+            Vector2 a = pts[i] + Vector2(0.5, 0.5), b = pts[i + 1] + Vector2(0.5, 0.5);
+            Vector2 d = b - a;
+            double len = d.length();
+            Vector2 dir = len > 1e-9 ? d / len : Vector2(1, 0);
+            Vector2 nrm(-dir.y * 0.5, dir.x * 0.5);
+            Vector2 s0 = i == 0 ? a - dir * 0.5 : a, t0 = i + 2 == n ? b + dir * 0.5 : b;
+            int base = static_cast<int>(v.size());
+            v.push_back(vert(s0 + nrm, col, 0, 0));
+            v.push_back(vert(t0 + nrm, col, 0, 0));
+            v.push_back(vert(t0 - nrm, col, 0, 0));
+            v.push_back(vert(s0 - nrm, col, 0, 0));
+            for (int k : kQuadIdx) idx.push_back(base + k);
+        }
+        queue(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        return;
+    }
     Impl& m = *impl_;
     Batch b;
     b.lines = true;
@@ -594,8 +617,8 @@ void Renderer::draw_polygon(const Transform2D& xf, const std::vector<Vector2>& p
 
 void Renderer::draw_line(const Transform2D& xf, Vector2 a, Vector2 b, Color c, double width, BlendMode blend) {
     if (width <= 1.0) {
-        // Exact pixels from SDL's own line drawing; thin triangles lose pixels in the software
-        // rasteriser.
+        // The software rasteriser loses pixels of thin triangles: there SDL's own line drawing
+        // gives exact pixels (a call of its own); accelerated backends batch thin quads.
         Vector2 p[2] = {xf.xform(a), xf.xform(b)};
         queue_lines(p, 2, c, blend);
         return;

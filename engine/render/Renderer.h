@@ -69,7 +69,10 @@ public:
     void flush();      // submits what is queued
     void end_frame();  // flush and close the frame's counters; does not present
     void present();    // window: shows the frame (keeps a copy first if keep_last_frame); software: no-op
-    int draw_calls() const { return last_draw_calls_; }  // SDL_RenderGeometry calls of the last frame
+    // Batches the last frame submitted: one SDL_RenderGeometry each (on the software rasteriser
+    // a run of upright sprite quads goes out as texture copies, still one batch), one line call
+    // each for one-pixel lines there.
+    int draw_calls() const { return last_draw_calls_; }
     size_t triangles() const { return last_triangles_; }
     int frame_draw_calls() const { return draw_calls_; }  // so far in the open frame
     bool in_frame() const { return in_frame_; }
@@ -112,7 +115,8 @@ public:
                       Texture* tex = nullptr, const std::vector<Vector2>& uvs = {},
                       BlendMode blend = BlendMode::Alpha);
     // Width 1 or less: a one-pixel line through the pixels (x, y) named by the end points, both
-    // included (its own draw call). Wider lines are quads.
+    // included (on the software rasteriser SDL's line drawing, a draw call of its own; batched
+    // quads elsewhere). Wider lines are quads.
     void draw_line(const Transform2D& xf, Vector2 a, Vector2 b, Color c, double width = 1.0,
                    BlendMode blend = BlendMode::Alpha);
     void draw_polyline(const Transform2D& xf, const std::vector<Vector2>& points, Color c,
@@ -121,7 +125,7 @@ public:
                      BlendMode blend = BlendMode::Alpha);
 
     // ---- engine use
-    void forget_texture(Texture* t);  // a texture is going away: drop its queued draws
+    void forget_texture(Texture* t);  // a texture is going away: its queued draws go out first
     void adopt_texture(Texture* t);   // t uploaded itself here
     void flush_if_queued(const Texture* t);  // before t's pixels change under queued draws
 

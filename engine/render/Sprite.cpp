@@ -105,7 +105,9 @@ void Sprite::draw(DrawContext& ctx) {
     if (base.a <= 0.0) return;
     if (shadow_on_) {
         double bottom = get_rect().end().y;
-        Transform2D squash = Transform2D::translation(shadow_offset_ + Vector2(0, bottom)) *
+        // The offset is a direction in the world: a mirrored sprite keeps its shadow's side.
+        Vector2 off = get_global_transform().affine_inverse().basis_xform(shadow_offset_);
+        Transform2D squash = Transform2D::translation(off + Vector2(0, bottom)) *
                              Transform2D::scaling(Vector2(1, shadow_squash_)) *
                              Transform2D::translation(Vector2(0, -bottom));
         Color k = shadow_color_;

@@ -56,7 +56,8 @@ public:
     void clear_outline() { outline_width_ = 0; }
     double get_outline_width() const { return outline_width_; }
     // Shadow: the picture in `color` (black, half alpha by default), squashed vertically by
-    // `squash` about the picture's bottom edge and moved by `offset`, drawn behind it.
+    // `squash` about the picture's bottom edge and moved by `offset` (canvas pixels, so mirrored
+    // or rotated sprites cast it the same way), drawn behind it.
     void set_shadow(bool on, Vector2 offset = Vector2(6, 0), double squash = 0.35, Color color = Color(0, 0, 0, 0.5));
     bool has_shadow() const { return shadow_on_; }
     // Sway: the top edge moves by amplitude * sin(2 pi * frequency * time + phase) pixels.

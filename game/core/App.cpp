@@ -11,6 +11,8 @@
 #include "engine/input/SdlInput.h"
 #include "engine/io/Files.h"
 #include "engine/io/Translation.h"
+#include "engine/platform/OS.h"
+#include "engine/platform/Window.h"
 #include "engine/render/DrawTree.h"
 #include "engine/ui/Gui.h"
 #include "game/core/EngineHooks.h"
@@ -116,6 +118,12 @@ void App::poll_events() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
             on_quit_request();
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            mv::Window::handle_event(e);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_)
+                mv::SdlInput::set_touch_area(renderer_->width(), renderer_->height());
             continue;
         }
         mv::SdlInput::handle(e);

@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
+#include "engine/platform/OS.h"
 #include "game/core/Hooks.h"
 
 namespace miravel {
@@ -23,6 +24,7 @@ void install_engine_hooks(mv::Renderer* renderer) {
         mv::Renderer* r = mv::Renderer::current() ? mv::Renderer::current() : renderer;
         return r ? r->get_size() : mv::Vector2(1280, 720);
     };
+    h.os_name = [] { return mv::OS::get_name(); };
     h.rebind_key = [](const std::string& action, int keycode) {
         auto& map = mv::InputMap::singleton();
         if (!map.has_action(action)) map.add_action(action);

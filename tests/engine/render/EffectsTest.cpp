@@ -51,6 +51,15 @@ TEST_F(RenderEffects, OutlineSurroundsThePictureShadowLiesBelowIt) {
     EXPECT_TRUE(pixel_near(img, 100, 77, Color(0.25, 0.25, 0.25), 4));
     EXPECT_TRUE(pixel_near(img, 100, 72, Color(1, 1, 0)));
     EXPECT_TRUE(pixel_near(img, 100, 82, kGrey));
+
+    // A mirrored sprite casts its shadow to the same side of the world.
+    auto* m = scene->create_child<Sprite>("Mirrored", solid_texture(20, 20, Color(1, 0, 0, 1)));
+    m->set_position({40, 150});
+    m->set_scale({-1, 1});
+    m->set_shadow(true, Vector2(15, 0), 1.0);
+    img = frame();
+    EXPECT_TRUE(pixel_near(img, 60, 150, Color(0.25, 0.25, 0.25), 4));
+    EXPECT_TRUE(pixel_near(img, 25, 150, kGrey));
 }
 
 TEST_F(RenderEffects, SwayMovesTheTopEdgeOnly) {

@@ -271,3 +271,20 @@ TEST(RenderSoftwareTarget, ResizeKeepsTexturesUsable) {
     EXPECT_EQ(img.width(), 100);
     EXPECT_TRUE(pixel_near(img, 91, 71, Color(1, 1, 0)));
 }
+
+TEST(RenderWindow, WindowBackendDrawsCapturesAndKeepsTheLastFrame) {
+    auto r = Renderer::create_window("render test", 160, 120, true, false);
+    if (!r) GTEST_SKIP() << "no video driver here";
+    EXPECT_FALSE(r->is_software_target());
+    EXPECT_EQ(Renderer::current(), r.get());
+    EXPECT_EQ(r->get_size(), Vector2(160, 120));
+    r->set_keep_last_frame(true);
+    r->begin_frame(Color(0, 0, 1, 1));
+    r->draw_rect(Transform2D(), Rect2(10, 10, 20, 20), Color(1, 1, 0, 1));
+    r->end_frame();
+    r->present();
+    Image last = r->capture_last_frame();
+    ASSERT_EQ(last.width(), 160);
+    EXPECT_TRUE(pixel_near(last, 15, 15, Color(1, 1, 0)));
+    EXPECT_TRUE(pixel_near(last, 100, 100, Color(0, 0, 1)));
+}

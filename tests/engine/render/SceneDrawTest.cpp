@@ -332,3 +332,44 @@ TEST_F(RenderScene, SubtreeRendersToImageAndScreenshotSavesTheFrame) {
     EXPECT_TRUE(shot == full);
     std::remove(path.c_str());
 }
+
+TEST_F(RenderScene, TreeBatchesOneTexturePerCallAndSplitsAlternations) {
+    auto a = solid_texture(8, 8, kRed);
+    auto b = solid_texture(8, 8, kBlue);
+    auto* box = scene->create_child<Node2D>("Box");
+    for (int i = 0; i < 100; ++i) {
+        auto* s = box->create_child<Sprite>("S", a);
+        s->set_position({5.0 + (i % 20) * 10, 5.0 + (i / 20) * 10});
+    }
+    frame();
+    EXPECT_EQ(r->draw_calls(), 1);
+    // Alternating pictures at one z cannot be merged without changing the order.
+    for (int i = 0; i < 100; i += 2) static_cast<Sprite*>(box->get_child(i))->set_texture(b);
+    frame();
+    EXPECT_EQ(r->draw_calls(), 100);
+    // Putting one picture's sprites on their own z makes two runs again.
+    for (int i = 0; i < 100; i += 2) static_cast<Sprite*>(box->get_child(i))->set_z_index(1);
+    frame();
+    EXPECT_EQ(r->draw_calls(), 2);
+}
+
+TEST_F(RenderScene, PhotoOfAScreenRectMatchesTheScreen) {
+    auto* level = scene->create_child<Node2D>("Level");
+    auto* cam = scene->create_child<Camera2D>("Camera");
+    cam->set_position({500, 500});
+    cam->set_zoom({1.5, 1.5});
+    cam->make_current();
+    for (int i = 0; i < 6; ++i) {
+        auto* s = level->create_child<Sprite>("S", solid_texture(30, 20, Color(i / 6.0, 1 - i / 6.0, 0.5, 1)));
+        s->set_position({420.0 + i * 30, 470.0 + i * 12});
+        s->set_rotation(0.2 * i);
+    }
+    auto* hud = scene->create_child<CanvasLayer>("HUD");
+    hud->create_child<RectShape>("Frame", Rect2(100, 100, 300, 10), kWhite);
+    Image screen = frame();
+    Rect2 shot(150, 120, 240, 160);
+    Image photo = render_screen_rect_to_image(level, *r, shot, kBlack);
+    ASSERT_EQ(photo.width(), 240);
+    ASSERT_EQ(photo.height(), 160);
+    EXPECT_TRUE(photo == screen.crop(150, 120, 240, 160));
+}
