@@ -29,18 +29,7 @@ uint8_t byte_of(double v) {
     return static_cast<uint8_t>(v * 255.0 + 0.5);
 }
 
-Vertex vert(Vector2 p, Color c, double u = 0, double v = 0) {
-    Vertex out;
-    out.x = static_cast<float>(p.x);
-    out.y = static_cast<float>(p.y);
-    out.r = byte_of(c.r);
-    out.g = byte_of(c.g);
-    out.b = byte_of(c.b);
-    out.a = byte_of(c.a);
-    out.u = static_cast<float>(u);
-    out.v = static_cast<float>(v);
-    return out;
-}
+Vertex vert(Vector2 p, Color c, double u = 0, double v = 0) { return make_vertex(p, c, u, v); }
 
 SDL_BlendMode sdl_blend(BlendMode b) {
     switch (b) {
@@ -707,6 +696,19 @@ void Renderer::draw_circle(const Transform2D& xf, Vector2 center, double radius,
         idx.push_back(next);
     }
     queue(nullptr, blend, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+Vertex make_vertex(Vector2 p, Color c, double u, double v) {
+    Vertex out;
+    out.x = static_cast<float>(p.x);
+    out.y = static_cast<float>(p.y);
+    out.r = byte_of(c.r);
+    out.g = byte_of(c.g);
+    out.b = byte_of(c.b);
+    out.a = byte_of(c.a);
+    out.u = static_cast<float>(u);
+    out.v = static_cast<float>(v);
+    return out;
 }
 
 }  // namespace mv

@@ -37,6 +37,9 @@ struct Vertex {
     float u = 0, v = 0;
 };
 
+// A vertex at `p` with colour `c` (channels clamped to 0..1) and texture coordinate (u, v).
+Vertex make_vertex(Vector2 p, Color c, double u = 0, double v = 0);
+
 class Renderer {
 public:
     // Window backend; nullptr (and a console line) when no window can be made.

@@ -150,18 +150,23 @@ Variant Sprite::get_property(const std::string& name) const {
 
 AnimatedSprite::AnimatedSprite(std::string name) : Sprite(std::move(name)) {}
 
-void AnimatedSprite::add_animation(const std::string& name, std::vector<TextureRef> frames, double fps, bool loop) {
-    Anim a;
-    a.name = name;
-    a.textures = std::move(frames);
-    a.fps = fps;
-    a.loop = loop;
+void AnimatedSprite::store(Anim a) {
+    const std::string name = a.name;
     auto it = std::find_if(anims_.begin(), anims_.end(), [&](const Anim& x) { return x.name == name; });
     if (it != anims_.end())
         *it = std::move(a);
     else
         anims_.push_back(std::move(a));
     if (current_.empty() || current_ == name) set_animation(name);
+}
+
+void AnimatedSprite::add_animation(const std::string& name, std::vector<TextureRef> frames, double fps, bool loop) {
+    Anim a;
+    a.name = name;
+    a.textures = std::move(frames);
+    a.fps = fps;
+    a.loop = loop;
+    store(std::move(a));
 }
 
 void AnimatedSprite::add_sheet_animation(const std::string& name, TextureRef sheet, int hframes, int vframes,
@@ -176,12 +181,7 @@ void AnimatedSprite::add_sheet_animation(const std::string& name, TextureRef she
     a.indices = std::move(indices);
     a.fps = fps;
     a.loop = loop;
-    auto it = std::find_if(anims_.begin(), anims_.end(), [&](const Anim& x) { return x.name == name; });
-    if (it != anims_.end())
-        *it = std::move(a);
-    else
-        anims_.push_back(std::move(a));
-    if (current_.empty() || current_ == name) set_animation(name);
+    store(std::move(a));
 }
 
 const AnimatedSprite::Anim* AnimatedSprite::find(const std::string& name) const {

@@ -142,6 +142,7 @@ private:
         int count() const { return sheet ? static_cast<int>(indices.size()) : static_cast<int>(textures.size()); }
     };
     const Anim* find(const std::string& name) const;
+    void store(Anim a);  // adds, or replaces the set of that name
     void apply_frame();
 
     std::vector<Anim> anims_;

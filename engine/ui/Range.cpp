@@ -12,19 +12,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 Vertex vert(const DrawContext& ctx, Vector2 p, Color c, Vector2 uv = {}) {
-    const Vector2 o = ctx.transform.xform(p);
-    const Color t = ctx.tint(c);
-    auto ch = [](double x) { return static_cast<uint8_t>(std::clamp(x, 0.0, 1.0) * 255.0 + 0.5); };
-    Vertex v;
-    v.x = static_cast<float>(o.x);
-    v.y = static_cast<float>(o.y);
-    v.r = ch(t.r);
-    v.g = ch(t.g);
-    v.b = ch(t.b);
-    v.a = ch(t.a);
-    v.u = static_cast<float>(uv.x);
-    v.v = static_cast<float>(uv.y);
-    return v;
+    return make_vertex(ctx.transform.xform(p), ctx.tint(c), uv.x, uv.y);
 }
 }  // namespace
 

@@ -24,6 +24,24 @@ void tone(Mono& m, double start, double dur, double f0, double f1, Wave w, doubl
     add_tone(m, t);
 }
 
+// A boing sweeping from f0 to f1 with a quiet octave above.
+void spring(Mono& m, double f0, double f1) {
+    Tone t;
+    t.dur = 0.48;
+    t.f0 = f0;
+    t.f1 = f1;
+    t.amp = 0.6;
+    t.decay = 0.2;
+    t.vibrato_hz = 18;
+    t.vibrato_depth = 1.5;
+    add_tone(m, t);
+    t.f0 *= 2;
+    t.f1 *= 2;
+    t.wave = Wave::Triangle;
+    t.amp = 0.1;
+    add_tone(m, t);
+}
+
 void noise(Mono& m, Rng& rng, double start, double dur, Filter f, double c0, double c1, double q, double amp,
            double decay, double attack = 0.002, double crackle = 0.0, double release = 0.02) {
     Noise n;
@@ -310,38 +328,8 @@ const std::map<std::string, Recipe>& recipes() {
                  gap *= 1.09;
              }
          }}},
-        {"springup", {0.5, [](Mono& m, Rng&, int) {
-             Tone t;
-             t.dur = 0.48;
-             t.f0 = 180;
-             t.f1 = 720;
-             t.amp = 0.6;
-             t.decay = 0.2;
-             t.vibrato_hz = 18;
-             t.vibrato_depth = 1.5;
-             add_tone(m, t);
-             t.f0 *= 2;
-             t.f1 *= 2;
-             t.wave = Wave::Triangle;
-             t.amp = 0.1;
-             add_tone(m, t);
-         }}},
-        {"springdown", {0.5, [](Mono& m, Rng&, int) {
-             Tone t;
-             t.dur = 0.48;
-             t.f0 = 720;
-             t.f1 = 160;
-             t.amp = 0.6;
-             t.decay = 0.2;
-             t.vibrato_hz = 18;
-             t.vibrato_depth = 1.5;
-             add_tone(m, t);
-             t.f0 *= 2;
-             t.f1 *= 2;
-             t.wave = Wave::Triangle;
-             t.amp = 0.1;
-             add_tone(m, t);
-         }}},
+        {"springup", {0.5, [](Mono& m, Rng&, int) { spring(m, 180, 720); }}},
+        {"springdown", {0.5, [](Mono& m, Rng&, int) { spring(m, 720, 160); }}},
         {"takefromshelves", {0.3, [](Mono& m, Rng& r, int) {
              tone(m, 0.0, 0.08, 330, 300, Wave::Triangle, 0.5, 0.025, 0.001);
              noise(m, r, 0.0, 0.03, Filter::Band, 1200, 0, 1.0, 0.4, 0.01);
