@@ -2,6 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
+#include "engine/io/Files.h"
 #include "game/core/Hooks.h"
 
 namespace miravel {
@@ -211,6 +212,14 @@ void GameState::joypadchanged(int, bool) {
             padcursorOFF.emit();
         }
     }
+}
+
+mv::Image GameState::loadtoimg(const std::string& path) {
+    if (!mv::Files::safe_relative(path)) return mv::Image();
+    bool ok = false;
+    mv::Image img = mv::Image::load(mv::Files::res_path(path), &ok);
+    if (!ok) mv::print_line("loadtoimg: cannot read " + path);
+    return img;
 }
 
 void GameState::fillvurezado() {

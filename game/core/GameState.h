@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
+#include "engine/render/Image.h"
 
 namespace miravel {
 
@@ -212,6 +213,8 @@ public:
     void applycustomcontrols();
     void displaypadAB();
     void joypadchanged(int id, bool connected);
+    // A picture of its own copied from a picture file of the resource folder (empty if unreadable).
+    mv::Image loadtoimg(const std::string& path);
     void fillvurezado();
     void debugtext(const std::string& text);
 

@@ -129,3 +129,66 @@ TEST_F(AdRewardsTest, DailyCapsResetOnANewDateOnly) {
     gs.reset_storage_limit();
     EXPECT_EQ(gs.get_storage_limit(), 150);
 }
+
+namespace {
+// Plays no video: answers as scripted and reports the reward at once.
+struct ScriptedAds : PubToBidHandler {
+    bool ready = false;
+    bool grant = true;
+    std::string last_key = "default";
+    bool is_rewarded_ad_ready(const std::string&) override { return ready; }
+    bool show_rewarded_ad(const std::string& scene_key) override {
+        last_key = scene_key;
+        if (!ready) return false;
+        reward_got.emit(grant, last_key);
+        return true;
+    }
+};
+}  // namespace
+
+TEST_F(AdRewardsTest, PublishingGettersAreNullUntilInstalledAndRewardsCarryTheirKey) {
+    EXPECT_EQ(pubmanager()->get_data_track(), nullptr);
+    EXPECT_EQ(pubmanager()->get_tobid_handler(), nullptr);
+    EXPECT_FALSE(sdklogin()->is_login_success());
+    int logins = 0;
+    sdklogin()->login_success.connect([&](const std::string&, const std::string&) { ++logins; });
+    sdklogin()->mark_login_success("open-id", "default");
+    sdklogin()->mark_login_success("open-id", "default");  // raised once
+    EXPECT_EQ(logins, 1);
+    EXPECT_TRUE(sdklogin()->is_login_success());
+
+    auto ads = std::make_unique<ScriptedAds>();
+    ScriptedAds* handler = ads.get();
+    pubmanager()->set_tobid_handler(std::move(ads));
+    ASSERT_EQ(pubmanager()->get_tobid_handler(), handler);
+    // A listener keeps only its own key, as every offer does.
+    int mine = 0;
+    handler->reward_got.connect([&](bool ok, const std::string& key) {
+        if (ok && key == "ad_auto_collect") ++mine;
+    });
+    EXPECT_FALSE(handler->show_rewarded_ad("ad_auto_collect"));  // not ready
+    handler->ready = true;
+    EXPECT_TRUE(handler->show_rewarded_ad("ad_helper_Jon"));
+    EXPECT_TRUE(handler->show_rewarded_ad("ad_auto_collect"));
+    handler->grant = false;
+    EXPECT_TRUE(handler->show_rewarded_ad("ad_auto_collect"));
+    EXPECT_EQ(mine, 1);
+}
+
+TEST_F(ItemTableTest, LoadToImageCopiesAResourcePicture) {
+    char tmpl[] = "/tmp/miravel-img-XXXXXX";
+    std::string res = mkdtemp(tmpl);
+    mv::Image(4, 3, mv::Color(1, 0, 0, 1)).save_png(res + "/pic.png");
+    mv::Files::set_res_dir(res);
+    mv::Image a = gamestate().loadtoimg("pic.png");
+    mv::Image b = gamestate().loadtoimg("pic.png");
+    EXPECT_EQ(a.width(), 4);
+    a.set_pixel(0, 0, mv::Color(0, 0, 1, 1));
+    EXPECT_EQ(b.get_pixel(0, 0), mv::Color(1, 0, 0, 1));  // each call gives its own picture
+    mv::ConsoleCapture cap;
+    EXPECT_TRUE(gamestate().loadtoimg("missing.png").empty());
+    EXPECT_TRUE(gamestate().loadtoimg("../pic.png").empty());
+    EXPECT_TRUE(cap.contains("missing.png"));
+    mv::Files::set_res_dir(MIRAVEL_RES_DIR);
+    std::filesystem::remove_all(res);
+}
