@@ -60,9 +60,12 @@ void install_engine_hooks(mv::Renderer* renderer) {
     h.play_animation = [](mv::Node* n, const std::string& name) {
         if (auto* a = dynamic_cast<mv::AnimationPlayer*>(n)) a->play(name);
     };
-    mv::Input::joy_connection_changed.connect([](int device, bool connected) {
-        hooks().joy_connection_changed.emit(device, connected);
-    });
+    // Once per run: a second program start (tests) must not forward each event twice.
+    static mv::Connection forward;
+    if (!mv::Input::joy_connection_changed.is_connected(forward))
+        forward = mv::Input::joy_connection_changed.connect([](int device, bool connected) {
+            hooks().joy_connection_changed.emit(device, connected);
+        });
 }
 
 }  // namespace miravel
