@@ -102,7 +102,7 @@ GameState::GameState() : mv::Node("gamestate") {
                    {"smoky", "绒雾蛙"},    {"sparkly", "糖霜蛙"}, {"linea", "钢琴蛙"}, {"zarafa", "斑比蛙"}};
     frog_color_chinese_name = Dictionary{{"banana", "芒"}, {"peach", "橙"},  {"aqua", "青"},   {"pink", "莓"},
                                          {"kiwi", "柠"},   {"silver", "月"}, {"cookie", "可"}, {"blush", "绯"}};
-    for (const Variant& s : recipes.keys()) vurezado[s.as_string()] = Array{};
+    fillvurezado();
 
     for (const char* k : {"ad_sell_item_double_reward", "ad_accelerate_production", "ad_auto_collect",
                           "ad_helper_Dylan", "ad_helper_Jon", "ad_helper_Liam", "ad_helper_Jen", "ad_helper_Rindu",
