@@ -8,6 +8,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/input/Input.h"
+#include "tests/engine/input/InputFixture.h"
 
 namespace mv {
 namespace {
@@ -106,18 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"trigger pulled", ev(InputEventJoypadMotion::make(kAllDevices, JOY_AXIS_TRIGGER_RIGHT, 1.0)),
                   ev(InputEventJoypadMotion::make(1, JOY_AXIS_TRIGGER_RIGHT, 1.0)), 0.5, true, true, 1, 1}));
 
-class InputMapFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        InputMap::singleton().clear();
-        Input::reset();
-    }
-    void TearDown() override {
-        InputMap::singleton().clear();
-        Input::reset();
-    }
-    InputMap& map = InputMap::singleton();
-};
+using InputMapFixture = CleanInputTest;
 
 TEST_F(InputMapFixture, ExactMatchNeedsTheSameModifiers) {
     map.add_action("save");

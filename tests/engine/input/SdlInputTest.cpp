@@ -8,20 +8,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
 
+#include "tests/engine/input/InputFixture.h"
+
 namespace mv {
 namespace {
 
-class InputSdl : public ::testing::Test {
-protected:
-    void SetUp() override {
-        InputMap::singleton().clear();
-        Input::reset();
-    }
-    void TearDown() override {
-        InputMap::singleton().clear();
-        Input::reset();
-    }
-};
+using InputSdl = CleanInputTest;
 
 SDL_Event mouse_button(uint32_t type, uint8_t button, int x, int y, uint8_t clicks = 1, uint32_t which = 0) {
     SDL_Event e{};
