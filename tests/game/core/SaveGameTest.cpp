@@ -64,11 +64,13 @@ TEST_F(SaveGameTest, RoundTripRestoresTheState) {
     EXPECT_EQ(gs.palette[3].as_color(), mv::Color(0.5, 0.25, 1, 1));
     EXPECT_EQ(economix().prodlog["jam"].as_int(), 3);
     Dictionary after = gs.build_savedata();
-    for (const std::string& k : before.keys())
-        // Loading recomputes the level, resets the day's ad counters and fills repaired keys.
+    // Loading recomputes the level, resets the day's ad counters and fills repaired keys.
+    for (const std::string& k : before.keys()) {
         if (k != "level" && k != "prodlog" && k != "genlog" && k != "settings" && k != "storage" &&
-            k != "ad_reward_usage")
+            k != "ad_reward_usage") {
             EXPECT_EQ(after[k], before[k]) << k;
+        }
+    }
     EXPECT_EQ(gs.storage["berries"].as_int(), 12);
 }
 
