@@ -162,7 +162,6 @@ private:
     int last_draw_calls_ = 0;
     size_t triangles_ = 0;
     size_t last_triangles_ = 0;
-    Renderer* prev_current_ = nullptr;
 };
 
 }  // namespace mv
