@@ -151,7 +151,5 @@ private:
 };
 
 using NodeRef = Ref<Node>;
-template <class T>
-using NodeRefT = Ref<T>;
 
 }  // namespace mv
