@@ -185,7 +185,9 @@ void GameCamera::process(double dt) {
     if (movecam && adjusting) adjustcam();
     if (gs.joypadon) return;  // the pad cursor moves the view
     if (gs.gamestatus != "game" && gs.gamestatus != "photocam") return;
-    if (mv::Input::is_action_just_released("leftclick")) dragging = false;
+    // A release followed by a new press within the frame keeps the new drag.
+    if (mv::Input::is_action_just_released("leftclick") && !mv::Input::is_action_pressed("leftclick"))
+        dragging = false;
     if (adjusting) adjustcam();
     if (dragging && gs.camdragon) {
         // Capped: past 1 the camera would overshoot its target and swing about it.

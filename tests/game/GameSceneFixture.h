@@ -13,6 +13,11 @@
 
 namespace miravel::test {
 
+inline void expect_near(Vector2 got, Vector2 want, const std::string& what, double tol = 1e-6) {
+    EXPECT_NEAR(got.x, want.x, tol) << what;
+    EXPECT_NEAR(got.y, want.y, tol) << what;
+}
+
 class GameSceneFixture : public GameFixture {
 protected:
     void SetUp() override {

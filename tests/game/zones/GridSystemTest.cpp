@@ -15,14 +15,10 @@
 #include "tests/game/GameSceneFixture.h"
 
 using namespace miravel;
+using miravel::test::expect_near;
 using miravel::test::GameSceneFixture;
 
 namespace {
-
-void expect_near(Vector2 got, Vector2 want, const std::string& what, double tol = 1e-9) {
-    EXPECT_NEAR(got.x, want.x, tol) << what;
-    EXPECT_NEAR(got.y, want.y, tol) << what;
-}
 
 // Pixel point of grid units (u, v) from a grid's origin.
 Vector2 at(const GridSystem& g, double u, double v) { return g.get_position() + GridSystem::orthoTOdim({u, v}); }
