@@ -150,6 +150,10 @@ void GameCamera::cameramove(const mv::Variant& data) {
     }
     if (args[0].is_vector2()) {
         const Vector2 point = args[0].as_vector2();
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+            mv::print_line("cameramove: the point is not a place: " + args[0].to_string());
+            return;
+        }
         if (auto* old = move_.get()) old->kill();
         mv::Tween* tw = mv::create_tween(this);
         tw->tween_property(this, "position", point, kMoveSeconds).set_trans(mv::TweenTrans::Linear);
@@ -169,7 +173,7 @@ void GameCamera::cameramove(const mv::Variant& data) {
     }
     double force = std::floor(15.0 * zoomlevel());
     if (args.size() > 1) {
-        if (args[1].is_number()) force = args[1].as_float();
+        if (args[1].is_number() && std::isfinite(args[1].as_float())) force = args[1].as_float();
         else mv::print_line("cameramove: force is not a number: " + args[1].to_string());
     }
     set_position(clampview(get_position() + dir * force));

@@ -18,7 +18,14 @@ namespace {
 
 // Cells a point lies in. The nudge keeps lattice points that went through a
 // division from falling into the cell before their own.
-int cellindex(double units) { return static_cast<int>(std::floor(units / GridSystem::cell + 1e-9)); }
+double cellfloor(double units) { return std::floor(units / GridSystem::cell + 1e-9); }
+
+// As a count from 1; a position from bad data (not finite, or far off) lands outside every grid.
+int cellnumber(double units) {
+    const double f = cellfloor(units);
+    if (!(f > -1e9 && f < 1e9)) return 0;
+    return static_cast<int>(f) + 1;
+}
 
 // Brown spot patches are three cells long and one deep.
 constexpr double kPatchLength = 180.0;
@@ -44,12 +51,12 @@ Vector2 GridSystem::dimTOortho(Vector2 p) {
 
 Vector2 GridSystem::dimsnap(Vector2 p) {
     Vector2 g = dimTOortho(p);
-    return orthoTOdim(Vector2(cellindex(g.x) * cell, cellindex(g.y) * cell));
+    return orthoTOdim(Vector2(cellfloor(g.x) * cell, cellfloor(g.y) * cell));
 }
 
 GridCell GridSystem::gridcoords(Vector2 p) const {
     Vector2 g = dimTOortho(p - get_position());
-    return GridCell{cellindex(g.x) + 1, cellindex(g.y) + 1};
+    return GridCell{cellnumber(g.x), cellnumber(g.y)};
 }
 
 bool GridSystem::checkzone(Vector2 object_position, const std::vector<Vector2>& points, bool flip) const {
@@ -102,6 +109,7 @@ void GridSystem::deletegrid() {
 }
 
 void GridSystem::brownspotgen() {
+    if (!has_gamestate()) return;
     // A 2D node, not a plain one, so the layer can be hidden while it is built.
     auto* layer = create_child<mv::Node2D>("Brownspots");
     layer->hide();

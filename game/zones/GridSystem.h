@@ -44,6 +44,8 @@ public:
     Vector2 objpos;  // last snapped position given to an object on this grid
 
     // ---- arithmetic (the lattice passes through the origin of the space given)
+    // The projection as a transform: first axis (1, 0.35), second axis (-1, 0.35).
+    static mv::Transform2D orthodim() { return mv::Transform2D({1, 0.35}, {-1, 0.35}, {0, 0}); }
     static Vector2 orthoTOdim(Vector2 grid_point);
     static Vector2 dimTOortho(Vector2 pixel_point);
     static Vector2 dimsnap(Vector2 pixel_point);

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Console.h"
+#include "engine/render/CanvasLayer.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Panel.h"
 #include "tests/game/GameSceneFixture.h"
 
 using namespace miravel;
@@ -265,11 +268,13 @@ TEST_F(CameraTest, NudgesMoveTowardAnEdgeAndStayInsideTheLimits) {
 }
 
 TEST_F(CameraTest, MalformedMoveRequestsAreReportedAndIgnored) {
-    const mv::Variant cases[] = {mv::Variant(), mv::Array{}, mv::Array{"sideways"}, mv::Array{12}};
+    const mv::Variant cases[] = {mv::Variant(), mv::Array{}, mv::Array{"sideways"}, mv::Array{12},
+                                 mv::Array{Vector2(NAN, 3)}};
     for (const mv::Variant& data : cases) {
         mv::ConsoleCapture console;
         gamestate().cameramove.emit(data);
         EXPECT_TRUE(console.contains("cameramove")) << data.to_string();
+        run_for(0.6);
         expect_near(camera->get_position(), {1500, 1000}, data.to_string());
     }
     mv::ConsoleCapture console;
@@ -377,4 +382,22 @@ TEST_F(CameraTest, TouchscreenComputerZoomsOutOnSpreadAndInOnPinch) {
     EXPECT_NEAR(camera->zoomlevel(), 0.85 + (1.4 - 0.85) * 0.3, 1e-9);
     touch(1, {600, 300}, false);
     EXPECT_FALSE(camera->zooming);
+}
+
+TEST_F(CameraTest, PointerOverAPanelNeitherDragsNorZoomsTheView) {
+    mv::install_gui(*tree);
+    auto* hud = tree->current_scene()->create_child<mv::CanvasLayer>("UI");
+    auto* panel = hud->create_child<mv::Panel>("Panel");
+    panel->set_rect(mv::Rect2(0, 0, 300, 300));
+    frames(1);
+    wheel(mv::MOUSE_BUTTON_WHEEL_UP, {100, 100});
+    EXPECT_DOUBLE_EQ(camera->zoomlevel(), 1.0);
+    left(true, {100, 100});
+    EXPECT_FALSE(camera->dragging);
+    left(false, {100, 100});
+    // Beside the panel the world gets them.
+    wheel(mv::MOUSE_BUTTON_WHEEL_UP, {640, 360});
+    EXPECT_DOUBLE_EQ(camera->zoomlevel(), 1.05);
+    left(true, {640, 360});
+    EXPECT_TRUE(camera->dragging);
 }

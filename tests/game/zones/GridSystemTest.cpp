@@ -45,6 +45,7 @@ TEST(GridArithmetic, ProjectionMapsCellCornersAndInvertsExactly) {
     };
     for (const Case& c : cases) {
         expect_near(GridSystem::orthoTOdim(c.grid), c.pixel, "orthoTOdim");
+        expect_near(GridSystem::orthodim().xform(c.grid), c.pixel, "orthodim", 1e-9);
         // Lattice points come back exactly: snapping must not push them into a neighbour cell.
         Vector2 back = GridSystem::dimTOortho(c.pixel);
         EXPECT_EQ(back.x, c.grid.x);
@@ -119,6 +120,9 @@ TEST_F(GridTest, CheckzoneRefusesEveryPointOutsideTheGridAndOnItsFarEdges) {
     const Vector2 centre = at(*g, 360, 420);
     EXPECT_TRUE(g->checkzone(centre, {Vector2(0, -22), Vector2(60, 0), Vector2(-60, 0)}));
     EXPECT_FALSE(g->checkzone(centre, {Vector2(0, -22), Vector2(0, 2000)}));
+    // Positions from a damaged record are refused, not wrapped into the grid.
+    for (Vector2 bad : {Vector2(NAN, 0), Vector2(1e300, 1e300), Vector2(-1e300, 5), Vector2(INFINITY, 0)})
+        EXPECT_FALSE(g->checkzone(bad, {Vector2(0, -22)})) << bad.x;
 }
 
 TEST_F(GridTest, FlipMirrorsThePointsBeforeTheTest) {
