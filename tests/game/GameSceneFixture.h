@@ -18,10 +18,23 @@ inline void expect_near(Vector2 got, Vector2 want, const std::string& what, doub
     EXPECT_NEAR(got.y, want.y, tol) << what;
 }
 
+// Game, Level/BG, Level/YSort/{Utilities/Spawnpoint, Player} and Camera, not yet in a tree.
+inline std::unique_ptr<mv::Node> make_game_skeleton(Vector2 spawn) {
+    auto game = std::make_unique<mv::Node>("Game");
+    auto* level = game->create_child<mv::Node2D>("Level");
+    level->create_child<mv::Node2D>("BG");
+    auto* ysort = level->create_child<mv::YSort>("YSort");
+    ysort->create_child<mv::Node2D>("Utilities")->create_child<mv::Node2D>("Spawnpoint")->set_position(spawn);
+    ysort->create_child<mv::Node2D>("Player")->set_position(spawn);
+    game->create_child<GameCamera>();
+    return game;
+}
+
 class GameSceneFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
+        mv::Input::attach_tree(nullptr);  // into this test's tree
         mv::Input::reset();
         register_game_scenes();
     }
@@ -35,15 +48,10 @@ protected:
 
     // Builds and enters the scene; the camera sees a window of `window` pixels.
     void build(Vector2 window = {1280, 720}, Vector2 spawn = {1500, 1000}) {
-        auto game = std::make_unique<mv::Node>("Game");
-        auto* level = game->create_child<mv::Node2D>("Level");
-        bg = level->create_child<mv::Node2D>("BG");
-        auto* ysort = level->create_child<mv::YSort>("YSort");
-        auto* utilities = ysort->create_child<mv::Node2D>("Utilities");
-        utilities->create_child<mv::Node2D>("Spawnpoint")->set_position(spawn);
-        player = ysort->create_child<mv::Node2D>("Player");
-        player->set_position(spawn);
-        camera = game->create_child<GameCamera>();
+        auto game = make_game_skeleton(spawn);
+        bg = game->get_node_as<mv::Node2D>("Level/BG");
+        player = game->get_node_as<mv::Node2D>("Level/YSort/Player");
+        camera = game->get_node_as<GameCamera>("Camera");
         camera->set_viewport_size_override(window);
         tree->set_current_scene(std::move(game));
     }

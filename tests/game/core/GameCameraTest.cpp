@@ -1,6 +1,8 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Console.h"
 #include "engine/render/CanvasLayer.h"
@@ -400,4 +402,48 @@ TEST_F(CameraTest, PointerOverAPanelNeitherDragsNorZoomsTheView) {
     EXPECT_DOUBLE_EQ(camera->zoomlevel(), 1.05);
     left(true, {640, 360});
     EXPECT_TRUE(camera->dragging);
+}
+
+// The whole program, headless: SDL events go through the real loop to the camera.
+TEST(CameraInTheRunningGame, WheelAndKeysFromSdlMoveTheView) {
+    char tmpl[] = "/tmp/miravel-camera-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    {
+        AppOptions o;
+        o.headless = true;
+        o.res_dir = MIRAVEL_RES_DIR;
+        o.user_dir = dir + "/user";
+        App app(o);
+        ASSERT_TRUE(app.start());
+        app.tree().set_current_scene(miravel::test::make_game_skeleton({1500, 1000}));
+        auto* cam = app.tree().get_node_as<GameCamera>("Game/Camera");
+        ASSERT_NE(cam, nullptr);
+        EXPECT_DOUBLE_EQ(cam->zoomlevel(), 1.0) << "a 1280 x 720 window";
+
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = -1;
+        e.wheel.preciseY = -1;
+        e.wheel.mouseX = 640;
+        e.wheel.mouseY = 360;
+        SDL_PushEvent(&e);
+        app.frame(1.0 / 60);
+        EXPECT_DOUBLE_EQ(cam->zoomlevel(), 0.95);
+
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.state = SDL_PRESSED;
+        k.key.keysym.sym = SDLK_d;
+        k.key.keysym.scancode = SDL_SCANCODE_D;
+        SDL_PushEvent(&k);
+        for (int i = 0; i < 30; ++i) app.frame(1.0 / 60);
+        k.type = SDL_KEYUP;
+        k.key.state = SDL_RELEASED;
+        SDL_PushEvent(&k);
+        app.frame(1.0 / 60);
+        EXPECT_NEAR(cam->get_position().x, 1500 + 600, 1e-6);
+        EXPECT_NEAR(cam->get_position().y, 1000, 1e-6);
+    }
+    mv::Input::attach_tree(nullptr);  // later tests push into their own trees
+    std::filesystem::remove_all(dir);
 }
