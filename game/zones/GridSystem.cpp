@@ -185,14 +185,21 @@ std::unique_ptr<mv::Node2D> GridSystem::makecellmarker(Vector2 grid_point) {
     if (mv::Files::res_exists(cellpicture)) {
         marker = std::make_unique<mv::Sprite>("gridcell", mv::Texture::load(cellpicture));
     } else {
-        // Until the picture exists: the cell's rhombus around the same centre.
+        // Until the picture exists: the cell's own rhombus (its top corner is 33 px up).
         marker = std::make_unique<mv::Polygon2D>(
             "gridcell",
-            std::vector<Vector2>{Vector2(0, -21), Vector2(60, 0), Vector2(0, 21), Vector2(-60, 0)},
+            std::vector<Vector2>{Vector2(0, -33), Vector2(60, -12), Vector2(0, 9), Vector2(-60, -12)},
             mv::Color(1, 1, 1, 1));
     }
     marker->set_position(markerposition(grid_point));
     return marker;
+}
+
+void GridSystem::makecellmarkers(mv::Node* holder, const std::vector<Vector2>& points, CellMark mark) {
+    if (!holder) return;
+    while (holder->get_child_count() > 0) holder->remove_child(holder->get_child(-1)).reset();
+    for (Vector2 p : points) holder->add_child(makecellmarker(p));
+    tintmarkers(holder, mark);
 }
 
 void GridSystem::tintmarkers(mv::Node* holder, CellMark mark) {

@@ -68,6 +68,8 @@ public:
     static Vector2 markerposition(Vector2 grid_point);
     // One marker for a grid point (object-local); the picture, or a rhombus while it is missing.
     static std::unique_ptr<mv::Node2D> makecellmarker(Vector2 grid_point);
+    // Replaces the holder's markers with one per point, all tinted alike.
+    static void makecellmarkers(mv::Node* holder, const std::vector<Vector2>& points, CellMark mark);
     static void tintmarkers(mv::Node* holder, CellMark mark);
 
     // Tint of the brown spots in a zone ("home", "billabong", "mangrove").

@@ -89,11 +89,16 @@ TEST(GridArithmetic, CellMarkTintsFollowPlacementAndWater) {
     auto marker = GridSystem::makecellmarker({0, -22});
     expect_near(marker->get_position(), {0, -9}, "marker of the default grid point");
     mv::Node2D holder;
-    holder.add_child(GridSystem::makecellmarker({30, 10}));
-    holder.add_child(GridSystem::makecellmarker({-30, 10}));
-    GridSystem::tintmarkers(&holder, CellMark::NotFree);
+    GridSystem::makecellmarkers(&holder, {Vector2(30, 10), Vector2(-30, 10), Vector2(0, -22)}, CellMark::Free);
+    GridSystem::makecellmarkers(&holder, {Vector2(90, 10), Vector2(-30, 10)}, CellMark::NotFree);
+    ASSERT_EQ(holder.get_child_count(), 2u) << "the old markers go";
+    expect_near(dynamic_cast<mv::Node2D*>(holder.get_child(0))->get_position(),
+                GridSystem::dimsnap({90, 10}) + Vector2(0, 33), "first marker");
     for (mv::Node* n : holder.get_children())
         EXPECT_EQ(dynamic_cast<mv::CanvasItem*>(n)->get_modulate(), GridSystem::markertint(CellMark::NotFree));
+    GridSystem::tintmarkers(&holder, CellMark::Watered);
+    for (mv::Node* n : holder.get_children())
+        EXPECT_EQ(dynamic_cast<mv::CanvasItem*>(n)->get_modulate(), GridSystem::markertint(CellMark::Watered));
 }
 
 using GridTest = GameSceneFixture;
