@@ -107,7 +107,9 @@ void GameCamera::camsettings() {
     }
     if (gs.settings.has("panspeed")) {
         const mv::Variant& speed = gs.settings["panspeed"];
-        if (speed.is_number()) panspeed = static_cast<int>(speed.as_float());
+        // Kept to a range a whole number holds, whatever a damaged save says.
+        if (speed.is_number() && std::isfinite(speed.as_float()))
+            panspeed = static_cast<int>(std::clamp(speed.as_float(), 0.0, 1000.0));
         else mv::print_line("camera: settings panspeed is not a number: " + speed.to_string());
     }
 }

@@ -108,6 +108,9 @@ TEST_F(CameraTest, ASpeedThatIsNotANumberKeepsThePreviousOneAndSaysSo) {
     camera->camsettings();
     EXPECT_EQ(camera->panspeed, 5);
     EXPECT_TRUE(console.contains("panspeed"));
+    gamestate().settings["panspeed"] = 1e300;
+    camera->camsettings();
+    EXPECT_EQ(camera->panspeed, 1000);
 }
 
 TEST_F(CameraTest, MouseDragPullsTheViewUntilRelease) {
