@@ -217,28 +217,28 @@ mv::Color GridSystem::spottint(const std::string& location) {
 
 // ---------------------------------------------------------------- zone grids
 
-std::vector<GridSystem::Spec> GridSystem::zonegrids(const std::string& location) {
+std::vector<GridSystem::Layout> GridSystem::zonegrids(const std::string& location) {
     if (location == "home") return {{12, 14, {2700, 621}}, {18, 8, {300, 2175}}, {12, 6, {120, 2532}}};
     if (location == "billabong") return {{12, 8, {2460, 1629}}, {22, 12, {1560, 1692}}, {24, 8, {900, 2007}}};
     if (location == "mangrove") return {{12, 16, {1014, 118}}, {20, 8, {896, 1798}}, {20, 16, {1676, 1357}}};
     return {};
 }
 
-std::unique_ptr<GridSystem> GridSystem::make(const Spec& spec) {
+std::unique_ptr<GridSystem> GridSystem::make(const Layout& layout) {
     auto grid = std::make_unique<GridSystem>("wetlandgrid");
-    grid->gridx = spec.gridx;
-    grid->gridy = spec.gridy;
-    grid->set_position(spec.position);
+    grid->gridx = layout.gridx;
+    grid->gridy = layout.gridy;
+    grid->set_position(layout.position);
     return grid;
 }
 
 std::vector<GridSystem*> GridSystem::makezonegrids(mv::Node* parent, const std::string& location) {
     std::vector<GridSystem*> made;
     if (!parent) return made;
-    const auto specs = zonegrids(location);
-    if (specs.empty()) mv::print_line("makezonegrids: unknown zone " + location);
-    for (const Spec& spec : specs) {
-        GridSystem* grid = parent->add_child(make(spec));
+    const auto layouts = zonegrids(location);
+    if (layouts.empty()) mv::print_line("makezonegrids: unknown zone " + location);
+    for (const Layout& layout : layouts) {
+        GridSystem* grid = parent->add_child(make(layout));
         gamestate().wetlandgrids.push_back(grid);
         made.push_back(grid);
     }

@@ -76,13 +76,13 @@ public:
     static mv::Color spottint(const std::string& location);
 
     // ---- the grids of a zone
-    struct Spec {
+    struct Layout {
         int gridx;
         int gridy;
         Vector2 position;
     };
-    static std::vector<Spec> zonegrids(const std::string& location);  // empty for an unknown zone
-    static std::unique_ptr<GridSystem> make(const Spec& spec);
+    static std::vector<Layout> zonegrids(const std::string& location);  // empty for an unknown zone
+    static std::unique_ptr<GridSystem> make(const Layout& layout);
     // Adds the zone's three grids under `parent` and lists them in gamestate.wetlandgrids;
     // the caller frees the old ones first (group "wetlandgrid").
     static std::vector<GridSystem*> makezonegrids(mv::Node* parent, const std::string& location);
