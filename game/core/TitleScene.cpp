@@ -3,11 +3,13 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/CanvasItem.h"
 #include "game/core/App.h"
+#include "game/zones/GridDraw.h"
 
 namespace miravel {
 
 void register_game_scenes() {
     mv::SceneRegistry::add("Titlescreen", [] { return std::make_unique<mv::Node>("Titlescreen"); });
+    GridDraw::register_scene();
 }
 
 }  // namespace miravel
