@@ -1,9 +1,11 @@
 #include "game/core/GameState.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
 #include "game/core/Hooks.h"
+#include "game/core/SaveSchema.h"
 
 namespace miravel {
 
@@ -63,14 +65,8 @@ Dictionary GameState::default_products() {
 }
 
 GameState::GameState() : mv::Node("gamestate") {
-    settings = default_settings();
-    customcontrols = default_customcontrols();
-    lastconnected = Dictionary{{"year", 0}, {"month", 0}, {"day", 0}};
-    lastsave = hooks().ticks_msec();
-    storage = default_storage();
-    products = default_products();
-    tech = strings({"pond1"});
-    for (int i = 0; i < 16; ++i) palette.push_back(mv::Color(1, 1, 1, 1));
+    save::reset(*this);
+    lastsave = mv::Clock::ticks_msec();
 
     frogmix = frog_mix(70, 20, 10, 0, 0, 0, 0);
     bongfrogmix = frog_mix(0, 0, 70, 20, 10, 0, 0);
@@ -78,9 +74,6 @@ GameState::GameState() : mv::Node("gamestate") {
     insectmix = mix({{"fly", 70}, {"caterpillar", 20}, {"beetle", 10}, {"dragonfly", 0}});
     bonginsectmix = mix({{"beetle", 70}, {"dragonfly", 20}, {"stickbug", 10}, {"cricket", 0}});
     groveinsectmix = mix({{"stickbug", 70}, {"cricket", 20}, {"cicada", 10}, {"jewelbug", 0}});
-
-    photoquest = Dictionary{{"item1", ""}, {"item2", ""}, {"frog", ""}, {"reward", 0}};
-    wetlandquest = Dictionary{{"item", ""}, {"quantity", 0}, {"reward", 0}, {"dayingame", 1}, {"dailyquest", 1}};
 
     frogshapes = strings({"leopard", "zebra", "victulus", "doblex", "smoky", "sparkly", "linea", "zarafa"});
     frogcolors = Dictionary{{"banana", "#FFEC80"}, {"peach", "#FAA863"}, {"aqua", "#9AEAEF"}, {"pink", "FB7FCB"},

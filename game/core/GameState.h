@@ -1,6 +1,7 @@
 // `gamestate`: every field of the game that outlives a scene, the signal bus,
 // save and load, the item table and the rewarded-ad bookkeeping.
-// Fields are public and read and written directly by the whole game.
+// Fields are public and read and written directly by the whole game. The saved ones take their
+// fresh values from the save table (SaveSchema.cpp), which also names their keys in the file.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
     // ------------------------------------------------------- settings and input
     Dictionary settings;
     int default_volume = 70;
-    std::string lang = "en";
+    std::string lang;
     Dictionary customcontrols;
     bool joypadon = false;
     std::string OKbutton = "Icons/Switch/padA.png";
@@ -58,17 +59,17 @@ public:
     std::vector<mv::Ref<mv::Node>> wetlandgrids;
 
     // ------------------------------------------------------ time and progress
-    int dayingame = 1;
-    int hour = 9;
-    int minutes = 0;
-    int timeingame = 0;
+    int dayingame{};
+    int hour{};
+    int minutes{};
+    int timeingame{};
     Dictionary lastconnected;
     uint64_t lastsave = 0;
-    int64_t money = 100;
-    int64_t totalmoney = 0;
-    int64_t reputation = 100;
-    int64_t totalreputation = 0;
-    int64_t level = 1;
+    int64_t money{};
+    int64_t totalmoney{};
+    int64_t reputation{};
+    int64_t totalreputation{};
+    int64_t level{};
 
     // ------------------------------------------------------------ possessions
     Dictionary storage;
@@ -95,7 +96,7 @@ public:
     int COproduction = 700;
     int COcapture = 0, bongcapture = 0, grovecapture = 0;
     int biodiv = 0, bongbiodiv = 0, grovebiodiv = 0;
-    int bioscore = 0, bongscore = 0, grovescore = 0;
+    int bioscore{}, bongscore{}, grovescore{};
     Dictionary frogmix, bongfrogmix, grovefrogmix;
     Dictionary insectmix, bonginsectmix, groveinsectmix;
 
@@ -105,8 +106,8 @@ public:
     Dictionary achievement;
     Array steamachievements;
     Array tutorial;
-    bool tutorialON = false;
-    int tutosteps = 0;
+    bool tutorialON{};
+    int tutosteps{};
     Array albumcontent;
     Dictionary pixrates;
     Dictionary photoquest;
