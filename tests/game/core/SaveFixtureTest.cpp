@@ -2,17 +2,15 @@
 // their values are the file format.
 #include <fstream>
 
-#include "engine/io/EncryptedFile.h"
-#include "engine/io/ValueCodec.h"
 #include "game/zones/Economix.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/SaveFileFixture.h"
 
 using namespace miravel;
-using miravel::test::GameFixture;
+using miravel::test::SaveFileFixture;
 
 namespace {
 
-class SaveFixtureTest : public GameFixture {
+class SaveFixtureTest : public SaveFileFixture {
 protected:
     // The fixture holds the plain savedata; it is sealed here with this build's password.
     Dictionary install_fixture() {
@@ -21,9 +19,7 @@ protected:
         EXPECT_FALSE(bytes.empty());
         auto value = mv::decode_value(bytes);
         EXPECT_TRUE(value && value->is_dict());
-        const std::string path = gamestate().save_file_path();
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        EXPECT_TRUE(mv::EncryptedFile::write(path, bytes, gamestate().save_password, false));
+        write_bytes(bytes);
         return value ? value->as_dict() : Dictionary{};
     }
 };

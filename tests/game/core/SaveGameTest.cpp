@@ -4,22 +4,15 @@
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/ValueCodec.h"
 #include "game/zones/Economix.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/SaveFileFixture.h"
 
 using namespace miravel;
-using miravel::test::GameFixture;
+using miravel::test::SaveFileFixture;
 
 namespace {
 
-class SaveGameTest : public GameFixture {
+class SaveGameTest : public SaveFileFixture {
 protected:
-    std::string path() { return gamestate().save_file_path(); }
-    // Writes a hand-made save, as an older or damaged version of the game might have.
-    void write_raw(const Dictionary& d) {
-        std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
-        ASSERT_TRUE(mv::EncryptedFile::write(path(), mv::encode_value(Variant(d)), "pebblyfern", false));
-    }
-    Dictionary minimal_save() { return Dictionary{{"language", "fr"}}; }
     std::vector<char> file_bytes(const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), {}};
@@ -180,33 +173,35 @@ TEST_F(SaveGameTest, TutorialRestartsAtItsChapter) {
     }
 }
 
-TEST_F(SaveGameTest, UnusableSavesChangeNothing) {
+TEST_F(SaveGameTest, UnusableSavesChangeNothingAndSayWhy) {
     GameState& gs = gamestate();
-    struct Case { const char* what; std::function<void()> make; };
+    // A value nested deeper than the codec reads: arrays of one element, then nil.
+    std::vector<uint8_t> deep{mv::kValueCodecVersion};
+    for (int i = 0; i < mv::kValueCodecMaxDepth + 10; ++i) deep.insert(deep.end(), {0x08, 1, 0, 0, 0});
+    deep.push_back(0x00);
+    struct Case { const char* what; std::function<void()> make; const char* line; };
     const Case cases[] = {
-        {"missing", [] {}},
-        {"not a dictionary", [&] {
-             std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
-             mv::EncryptedFile::write(path(), mv::encode_value(Variant(Array{1, 2})), "pebblyfern", false);
-         }},
-        {"no language", [&] { write_raw(Dictionary{{"money", 5}}); }},
-        {"wrong password", [&] {
-             std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
-             mv::EncryptedFile::write(path(), mv::encode_value(Variant(minimal_save())), "other", false);
-         }},
+        {"missing", [] {}, "cannot open"},
+        {"not a dictionary", [&] { write_raw(Array{1, 2}); }, "holds no dictionary"},
+        {"no language", [&] { write_raw(Dictionary{{"money", 5}}); }, "has no \"language\""},
+        {"nested too deep", [&] { write_bytes(deep); }, "nested too deep"},
+        {"wrong password", [&] { write_bytes(mv::encode_value(Variant(minimal_save())), "other"); }, "cannot open"},
         {"garbage", [&] {
              std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
              std::ofstream(path()) << "not a save";
-         }},
+         }, "cannot open"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(user_dir + "/SAVES");
         c.make();
         gs.money = 777;
         gs.lang = "en";
+        mv::ConsoleCapture cap;
         EXPECT_FALSE(gs.loadgame()) << c.what;
         EXPECT_EQ(gs.money, 777) << c.what;
         EXPECT_EQ(gs.lang, "en") << c.what;
+        EXPECT_EQ(cap.lines().size(), 1u) << c.what;
+        EXPECT_TRUE(cap.contains(c.line)) << c.what;
     }
 }
 
@@ -287,9 +282,15 @@ TEST_F(SaveGameTest, DelayedSaveWritesHalfASecondLater) {
     EXPECT_TRUE(std::filesystem::exists(path()));
 }
 
-TEST_F(SaveGameTest, PasswordNeverPrinted) {
+TEST_F(SaveGameTest, PasswordIsTheBuildSettingAndNeverPrinted) {
+    const std::string password = MIRAVEL_SAVE_PASSWORD;
+    ASSERT_FALSE(password.empty());
+    EXPECT_EQ(gamestate().save_password, password);
     mv::ConsoleCapture cap;
     gamestate().savegame(true, true);
-    gamestate().loadgame();
-    for (const auto& l : cap.lines()) EXPECT_EQ(l.find("pebblyfern"), std::string::npos) << l;
+    ASSERT_TRUE(gamestate().loadgame());
+    write_bytes(mv::encode_value(Variant(minimal_save())), password + "x");  // a failing read prints too
+    EXPECT_FALSE(gamestate().loadgame());
+    ASSERT_FALSE(cap.lines().empty());
+    for (const auto& l : cap.lines()) EXPECT_EQ(l.find(password), std::string::npos) << l;
 }
