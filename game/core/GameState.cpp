@@ -4,8 +4,15 @@
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Label.h"
 #include "game/core/Hooks.h"
+#include "game/core/NodeLookup.h"
 #include "game/core/SaveSchema.h"
+
+#ifndef MIRAVEL_SAVE_PASSWORD
+#error "MIRAVEL_SAVE_PASSWORD is a setting of the build"
+#endif
 
 namespace miravel {
 
@@ -102,7 +109,7 @@ GameState::GameState() : mv::Node("gamestate") {
                           "ad_helper_Bulan"})
         ad_reward_times[k] = 5;
 
-    save_password = hooks().save_password;
+    save_password = MIRAVEL_SAVE_PASSWORD;
 
     // Start of the singleton.
     hooks().joy_connection_changed.connect(this, [this](int id, bool connected) { joypadchanged(id, connected); });
@@ -173,9 +180,9 @@ void GameState::displaypadAB() {
     const bool swapped = settings.get("padAB", "AB").as_string() == "BA";
     for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) {
         for (mv::Node* c : n->get_children()) {
-            if (c->name().find("iconA") != std::string::npos) hooks().set_picture(c, swapped ? NObutton : OKbutton);
+            if (c->name().find("iconA") != std::string::npos) show_picture(c, swapped ? NObutton : OKbutton, "displaypadAB");
             else if (c->name().find("iconB") != std::string::npos)
-                hooks().set_picture(c, swapped ? OKbutton : NObutton);
+                show_picture(c, swapped ? OKbutton : NObutton, "displaypadAB");
         }
     }
 }
@@ -191,17 +198,17 @@ void GameState::joypadchanged(int, bool) {
     }
     mv::print_line("Joypad disactivated");
     if (!joypadon) return;
-    hooks().show_mouse(true);
+    mv::Input::set_mouse_mode(mv::MouseMode::Visible);
     joypadon = false;
     mv::SceneTree* tree = get_tree();
     if (!tree) return;
-    for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) hooks().set_visible(n, false);
+    for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) set_shown(n, false, "joypadchanged");
     if (gamestatus != "game") return;
-    if (mv::Node* list = tree->get_node("Game/UI/%Actionlist")) {
+    if (auto* list = find_node<mv::Control>(tree->root(), "Game/UI/%Actionlist", "joypadchanged")) {
         for (mv::Node* c : list->get_children()) {
             if (c->name().find("Button") == std::string::npos) continue;
-            hooks().release_focus(c);
-            if (mv::Node* j = c->get_node("JoypadUI")) hooks().set_visible(j, false);
+            if (auto* button = dynamic_cast<mv::Control*>(c)) button->release_focus();
+            if (auto* prompt = find_node<mv::CanvasItem>(c, "JoypadUI", "joypadchanged")) prompt->set_visible(false);
             padcursorOFF.emit();
         }
     }
@@ -227,10 +234,10 @@ void GameState::fillvurezado() {
 void GameState::debugtext(const std::string& text) {
     mv::SceneTree* tree = get_tree();
     if (!tree) return;
-    mv::Node* panel = tree->get_node("Game/UI/%DebugPanel");
+    auto* panel = find_node<mv::Control>(tree->root(), "Game/UI/%DebugPanel", "debugtext");
     if (!panel) return;
-    hooks().set_visible(panel, true);
-    if (mv::Node* label = panel->get_node("VBox/Label2")) hooks().set_text(label, text);
+    panel->set_visible(true);
+    if (auto* label = find_node<mv::Label>(panel, "VBox/Label2", "debugtext")) label->set_text(text);
 }
 
 }  // namespace miravel

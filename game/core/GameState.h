@@ -15,6 +15,10 @@
 #include "engine/core/Variant.h"
 #include "engine/render/Image.h"
 
+namespace mv {
+class AnimationPlayer;
+}
+
 namespace miravel {
 
 using mv::Array;
@@ -255,6 +259,8 @@ public:
 
 private:
     mv::Task savegamedelayed_task();
+    void play_saving_indicator();
+    mv::Ref<mv::AnimationPlayer> saving_animator_;
     bool item_table_loaded_ = false;
     std::vector<Dictionary> item_table_;
     std::unordered_map<std::string, size_t> item_index_;

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "engine/core/AnimationPlayer.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/EncryptedFile.h"
@@ -9,7 +11,7 @@
 #include "engine/io/Translation.h"
 #include "engine/io/ValueCodec.h"
 #include "game/core/GameState.h"
-#include "game/core/Hooks.h"
+#include "game/core/NodeLookup.h"
 #include "game/core/SaveSchema.h"
 #include "game/zones/Economix.h"
 
@@ -20,7 +22,7 @@ std::string GameState::save_file_path() const { return mv::Files::user_path(save
 Dictionary GameState::build_savedata() const { return save::write(*this, has_economix() ? &economix() : nullptr); }
 
 void GameState::savegame(bool saveicon, bool forcesave) {
-    const uint64_t now = hooks().ticks_msec();
+    const uint64_t now = mv::Clock::ticks_msec();
     if (!satchelversion && !forcesave && (now - lastsave) / 1000 < 30) return;
     lastsave = now;
 
@@ -34,11 +36,15 @@ void GameState::savegame(bool saveicon, bool forcesave) {
         return;
     }
     // The indicator only tells of a save that really happened.
-    if (saveicon) {
-        if (mv::SceneTree* tree = get_tree(); tree && tree->has_node("Game")) {
-            if (mv::Node* anim = tree->get_node("Game/saving/animator")) hooks().play_animation(anim, "saving");
-        }
-    }
+    if (saveicon) play_saving_indicator();
+}
+
+void GameState::play_saving_indicator() {
+    mv::SceneTree* tree = get_tree();
+    if (!tree || !tree->has_node("Game")) return;
+    if (!saving_animator_)  // found again once the game scene was made anew
+        saving_animator_ = find_node<mv::AnimationPlayer>(tree->root(), "Game/saving/animator", "savegame");
+    if (saving_animator_) saving_animator_->play("saving");
 }
 
 mv::Task GameState::savegamedelayed_task() {

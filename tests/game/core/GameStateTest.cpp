@@ -1,6 +1,15 @@
 #include <set>
 
 #include "engine/core/Console.h"
+#include "engine/input/Input.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Containers.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextureButton.h"
+#include "engine/ui/TextureRect.h"
 #include "game/zones/Economix.h"
 #include "tests/game/GameFixture.h"
 
@@ -91,41 +100,92 @@ TEST_F(GameStateTest, CustomControlsRebindKeysAndSwapPadButtons) {
 
 TEST_F(GameStateTest, SwappedPadButtonsShowCancelPictureOnIconA) {
     GameState& gs = gamestate();
-    std::map<std::string, std::string> shown;
-    hooks().set_picture = [&](mv::Node* n, const std::string& p) { shown[n->name()] = p; };
-    mv::Node* prompt = tree->root()->create_child<mv::Node>("Prompt");
+    mv::Node* prompt = tree->root()->create_child<mv::Control>("Prompt");
     prompt->add_to_group("joypadUI");
-    prompt->create_child<mv::Node>("iconA");
-    prompt->create_child<mv::Node>("iconB");
+    auto* icon_a = prompt->create_child<mv::TextureRect>("iconA");
+    auto* icon_b = prompt->create_child<mv::Sprite>("iconB");
+    auto* icon_a2 = prompt->create_child<mv::TextureButton>("iconA2");
+    prompt->create_child<mv::Node>("iconBlabel");  // cannot show a picture: said, not skipped
     gs.joypadon = true;
     gs.settings["padtype"] = "ps";
     gs.settings["padAB"] = "BA";
+    mv::ConsoleCapture cap;
     gs.displaypadAB();
-    EXPECT_EQ(shown["iconA"], "Icons/PS/circle.png");
-    EXPECT_EQ(shown["iconB"], "Icons/PS/cross.png");
+    ASSERT_TRUE(icon_a->get_texture());
+    EXPECT_EQ(icon_a->get_texture()->path(), "Icons/PS/circle.png");
+    EXPECT_EQ(icon_b->get_texture()->path(), "Icons/PS/cross.png");
+    EXPECT_EQ(icon_a2->get_normal_texture()->path(), "Icons/PS/circle.png");
+    EXPECT_TRUE(cap.contains("displaypadAB: iconBlabel cannot show a picture"));
+    gs.settings["padAB"] = "AB";
+    gs.displaypadAB();
+    EXPECT_EQ(icon_a->get_texture()->path(), "Icons/PS/cross.png");
 }
 
 TEST_F(GameStateTest, UnpluggingPadDuringPanelLeavesPadModeButKeepsFocus) {
+    mv::install_gui(*tree);
     GameState& gs = gamestate();
     auto game = std::make_unique<mv::Node>("Game");
-    auto* list = game->create_child<mv::Node>("UI")->create_child<mv::Node>("Actionlist");
+    auto* list = game->create_child<mv::Control>("UI")->create_child<mv::VBoxContainer>("Actionlist");
     list->set_unique_name(true);
-    list->create_child<mv::Node>("CamButton")->create_child<mv::Node>("JoypadUI");
+    auto* button = list->create_child<mv::Button>("CamButton");
+    button->set_focus_mode(mv::FocusMode::All);
+    auto* button_prompt = button->create_child<mv::TextureRect>("JoypadUI");
+    auto* hud_prompt = game->create_child<mv::TextureRect>("PadHint");
+    hud_prompt->add_to_group("joypadUI");
     game->own_subtree();
     tree->set_current_scene(std::move(game));
-    int released = 0, cursor_off = 0;
-    hooks().release_focus = [&](mv::Node*) { ++released; };
+    int cursor_off = 0;
     gs.padcursorOFF.connect([&] { ++cursor_off; });
-    for (const char* status : {"shop", "game"}) {
+    struct Step { const char* status; bool focus_kept; };
+    for (const Step& s : {Step{"shop", true}, Step{"game", false}}) {
+        button->grab_focus();
+        ASSERT_TRUE(button->has_focus());
+        button_prompt->set_visible(true);
+        hud_prompt->set_visible(true);
+        mv::Input::set_mouse_mode(mv::MouseMode::Hidden);
         gs.joypadon = true;
-        gs.gamestatus = status;
+        gs.gamestatus = s.status;
         mv::ConsoleCapture cap;
         hooks().joy_connection_changed.emit(0, false);
-        EXPECT_FALSE(gs.joypadon) << status;
+        EXPECT_FALSE(gs.joypadon) << s.status;
         EXPECT_TRUE(cap.contains("Joypad disactivated"));
+        EXPECT_EQ(mv::Input::get_mouse_mode(), mv::MouseMode::Visible) << s.status;
+        EXPECT_FALSE(hud_prompt->is_visible()) << s.status;
+        EXPECT_EQ(button->has_focus(), s.focus_kept) << s.status;
+        EXPECT_EQ(button_prompt->is_visible(), s.focus_kept) << s.status;
     }
-    EXPECT_EQ(released, 1);  // only while "game"
-    EXPECT_EQ(cursor_off, 1);
+    EXPECT_EQ(cursor_off, 1);  // only while "game"
+}
+
+TEST_F(GameStateTest, MissingOrMistypedNodesAreSaidOnce) {
+    auto game = std::make_unique<mv::Node>("Game");
+    auto* ui = game->create_child<mv::Control>("UI");
+    auto* panel = ui->create_child<mv::Panel>("DebugPanel");
+    panel->set_unique_name(true);
+    panel->set_visible(false);
+    auto* label = panel->create_child<mv::VBoxContainer>("VBox")->create_child<mv::Label>("Label2");
+    game->own_subtree();
+    tree->set_current_scene(std::move(game));
+    GameState& gs = gamestate();
+    gs.debugtext("frogs: 12");
+    EXPECT_TRUE(panel->is_visible());
+    EXPECT_EQ(label->get_text(), "frogs: 12");
+
+    struct Case { const char* what; std::function<void()> damage; const char* line; };
+    const Case cases[] = {
+        {"label missing", [&] { label->queue_free(); }, "debugtext: no node VBox/Label2"},
+        {"label of another kind", [&] { panel->get_node("VBox")->create_child<mv::Node>("Label2"); },
+         "debugtext: VBox/Label2 is not the kind of node it needs"},
+        {"panel missing", [&] { panel->queue_free(); }, "debugtext: no node Game/UI/%DebugPanel"},
+    };
+    for (const Case& c : cases) {
+        c.damage();
+        tree->advance(0.0);  // frees what was queued
+        mv::ConsoleCapture cap;
+        gs.debugtext("x");
+        EXPECT_EQ(cap.lines().size(), 1u) << c.what;
+        EXPECT_TRUE(cap.contains(c.line)) << c.what;
+    }
 }
 
 TEST_F(GameStateTest, FillVurezadoKeepsDiscoveryOrderPerShape) {

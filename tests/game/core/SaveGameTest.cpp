@@ -1,6 +1,8 @@
 #include <fstream>
 
+#include "engine/core/AnimationPlayer.h"
 #include "engine/core/Console.h"
+#include "engine/render/Node2D.h"
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/ValueCodec.h"
 #include "game/zones/Economix.h"
@@ -256,22 +258,44 @@ TEST_F(SaveGameTest, WrongTypesAndMissingListsLoadWhatIsSound) {
 }
 
 TEST_F(SaveGameTest, SavingIndicatorOnlyAfterASuccessfulWrite) {
+    // The game scene's indicator, then a game scene made anew: the new one plays.
+    auto make_game = [&] {
+        auto game = std::make_unique<mv::Node>("Game");
+        auto* animator = game->create_child<mv::Node2D>("saving")->create_child<mv::AnimationPlayer>("animator");
+        animator->add_animation("saving", mv::Animation(1.0));
+        tree->set_current_scene(std::move(game));
+        tree->advance(0.0);
+        return mv::Ref<mv::AnimationPlayer>(animator);
+    };
+    GameState& gs = gamestate();
+    for (int scene = 0; scene < 2; ++scene) {
+        mv::Ref<mv::AnimationPlayer> animator = make_game();
+        gs.savegame(false);
+        EXPECT_FALSE(animator->is_playing()) << scene;
+        gs.savegame();
+        EXPECT_TRUE(animator->is_playing()) << scene;
+        EXPECT_EQ(animator->current_animation(), "saving");
+        run_for(1.1);
+        EXPECT_FALSE(animator->is_playing());
+        // A file where the save folder should be: the write fails, said once, no indicator.
+        std::filesystem::remove_all(user_dir + "/SAVES");
+        std::ofstream(user_dir + "/SAVES") << "x";
+        mv::ConsoleCapture cap;
+        gs.savegame();
+        EXPECT_FALSE(animator->is_playing());
+        EXPECT_TRUE(cap.contains("savegame: cannot create the save folder"));
+        std::filesystem::remove(user_dir + "/SAVES");
+    }
+    // An indicator of the wrong kind is said, and the save still happens.
     auto game = std::make_unique<mv::Node>("Game");
     game->create_child<mv::Node>("saving")->create_child<mv::Node>("animator");
     tree->set_current_scene(std::move(game));
-    std::vector<std::string> played;
-    hooks().play_animation = [&](mv::Node* n, const std::string& a) { played.push_back(n->name() + ":" + a); };
-    GameState& gs = gamestate();
-    gs.savegame();
-    EXPECT_EQ(played, (std::vector<std::string>{"animator:saving"}));
-    // A file where the save folder should be: the write fails, said once, no indicator.
-    std::filesystem::remove_all(user_dir + "/SAVES");
-    std::ofstream(user_dir + "/SAVES") << "x";
-    played.clear();
+    tree->advance(0.0);
     mv::ConsoleCapture cap;
+    std::filesystem::remove(path());
     gs.savegame();
-    EXPECT_TRUE(played.empty());
-    EXPECT_TRUE(cap.contains("savegame: cannot create the save folder"));
+    EXPECT_TRUE(std::filesystem::exists(path()));
+    EXPECT_TRUE(cap.contains("savegame: Game/saving/animator is not the kind of node it needs"));
 }
 
 TEST_F(SaveGameTest, DelayedSaveWritesHalfASecondLater) {
