@@ -14,6 +14,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/render/Image.h"
+#include "game/core/BusTypes.h"
 
 namespace mv {
 class AnimationPlayer;
@@ -151,8 +152,9 @@ public:
     std::string save_password;
 
     // ------------------------------------------------------------- signal bus
+    // Typed payloads: a sender with the wrong values does not compile.
     Signal<> openactionpanel;
-    Signal<Variant> closeactionpanel;  // nil or [true]; nil counts as [false]
+    Signal<bool> closeactionpanel;  // a full-screen panel opens: the menu's toggle hides too
     Signal<> openwetlandpanel;
     Signal<> closewetlandpanel;
     Signal<> openharvestmenu;
@@ -163,43 +165,43 @@ public:
     Signal<> toggleEditor;
     Signal<> dialogover;
     Signal<> adjustcam;
-    Signal<Variant> popupsign;  // [title, second line, picture]
-    Signal<Variant, std::string, std::string> moneyup;    // [amount], reason, location
-    Signal<Variant, std::string, std::string> moneydown;  // [amount], reason, location
-    Signal<std::string> simplepopup;
-    Signal<Variant> popupcollect;  // [picture, amount]
+    Signal<std::string, std::string, std::string> popupsign;  // title, second line ("" hides it), picture
+    Signal<int64_t, std::string, std::string> moneyup;    // amount, reason, location
+    Signal<int64_t, std::string, std::string> moneydown;  // amount, reason, location
+    Signal<std::string> simplepopup;  // message or translation key
+    Signal<std::string, int64_t> popupcollect;  // picture, amount
     Signal<> padcursorON;
     Signal<> padcursorOFF;
     Signal<> openjournal;
-    Signal<Variant> loadingscreen;  // [bool]
-    Signal<Variant> UIpopup;        // [kind, payload]
+    Signal<bool> loadingscreen;  // shown
+    Signal<std::string, Variant> UIpopup;  // kind ("dialog", "event", "tutorial", "minitutorial"), payload
     Signal<> closeachievement;
-    Signal<Vector2> walktoobject;
-    Signal<std::string> animate;
-    Signal<std::string> playerdir;
-    Signal<Variant> erasepic;
+    Signal<Vector2> walktoobject;  // world point
+    Signal<std::string> animate;    // "sitting" or "idle"
+    Signal<std::string> playerdir;  // "left" or "right"
+    Signal<int, std::string> erasepic;  // vurezado slot and file name; slot -1: an album photo
     Signal<> selectpic;
-    Signal<Variant> selectobj;   // [scene path, type, index, objdata]
-    Signal<Variant> recycleobj;  // [type, objdata]
+    Signal<std::string, std::string, int, Dictionary> selectobj;  // scene path, type, index, objdata
+    Signal<std::string, Dictionary> recycleobj;  // type, objdata
     Signal<> gohomezone;
     Signal<> gowetlands;
     Signal<> gobillabong;
     Signal<> gomangrove;
-    Signal<Variant> harvestready;   // [item, screen position]
-    Signal<Variant> insectcollect;  // [insect, screen position]
+    Signal<std::string, Vector2> harvestready;   // item, screen position
+    Signal<std::string, Vector2> insectcollect;  // insect, screen position
     Signal<> tutofinished;
-    Signal<Variant> tutopopup;  // tiprequest
+    Signal<TipRequest> tutopopup;
     Signal<> tutounpop;
-    Signal<Variant> tutoarrow;  // [point, side]
+    Signal<Vector2, std::string> tutoarrow;  // screen point, side
     Signal<> tutoarrowstop;
     Signal<> tutoover;
-    Signal<Variant> cameramove;  // [point] or [edge, force?]
-    Signal<bool> cameradrag;
+    Signal<CameraMove> cameramove;
+    Signal<bool> cameradrag;  // dragging allowed
     Signal<> camstable;
-    Signal<Variant> openzone;  // [zone name]
+    Signal<std::string> openzone;  // "zone1" or "zone3"
     Signal<> wetlandflowers;
     Signal<> calcfinished;
-    Signal<std::string> event;
+    Signal<std::string> event;  // event name
     Signal<> sleep;
     Signal<> checkobjectives;
     Signal<> hedgehog;
