@@ -181,13 +181,13 @@ void merge_counts(const Field& f, const Dictionary& saved, Dictionary& field) {
     for (const std::string& k : keys) {
         if (!saved.has(k)) continue;
         const Variant& c = saved[k];
-        const std::string name = quoted(f.key) + "/" + quoted(k);
+        auto name = [&] { return quoted(f.key) + "/" + quoted(k); };
         if (!c.is_number()) {
-            wrong_type(name);
+            wrong_type(name());
             continue;
         }
         if (const std::optional<int64_t> x = whole(c, kCountRange)) field[k] = *x;
-        else out_of_range(name, c, kCountRange);
+        else out_of_range(name(), c, kCountRange);
     }
 }
 
@@ -226,16 +226,17 @@ void read_record(const Field& f, const Variant* v, GameState& gs) {
 
 void jitter_harvest_timers(const Field& f, Array& records, GameState& gs) {
     for (size_t i = 0; i < records.size(); ++i) {
-        Variant& rec = records[i];
-        if (!rec.is_dict() || !rec["objdata"].is_dict() || !rec["objdata"].has("harvesttimer")) continue;
-        Variant& timer = rec["objdata"]["harvesttimer"];
-        const std::string name = quoted(f.key) + " record " + std::to_string(i) + " \"harvesttimer\"";
+        // Looked at read-only first: a record without object data must not gain an empty one.
+        const Variant& rec = records[i];
+        if (!rec["objdata"].has("harvesttimer")) continue;
+        Variant& timer = records[i]["objdata"]["harvesttimer"];
+        auto name = [&] { return quoted(f.key) + " record " + std::to_string(i) + " \"harvesttimer\""; };
         if (!timer.is_number()) {
-            wrong_type(name);
+            wrong_type(name());
             continue;
         }
         if (const std::optional<int64_t> t = whole(timer, kHarvestTimerRange)) timer = *t - gs.diceroll(3);
-        else out_of_range(name, timer, kHarvestTimerRange);
+        else out_of_range(name(), timer, kHarvestTimerRange);
     }
 }
 

@@ -137,7 +137,7 @@ TEST_F(SaveGameTest, HarvestTimersJitterOutsideHomeOnly) {
     for (int run = 0; run < 60; ++run) {
         Dictionary d = minimal_save();
         auto plant = Variant(Dictionary{{"type", "reeds"}, {"ID", "W0"}, {"objdata", Dictionary{{"harvesttimer", 2}}}});
-        d["bongobjects"] = Array{plant};
+        d["bongobjects"] = Array{plant, Dictionary{{"type", "bench"}, {"ID", "W1"}}};
         d["homefurniture"] = Array{plant};
         write_raw(d);
         ASSERT_TRUE(gamestate().loadgame());
@@ -146,6 +146,7 @@ TEST_F(SaveGameTest, HarvestTimersJitterOutsideHomeOnly) {
         EXPECT_LE(t, 2);
         seen.insert(t);
         EXPECT_EQ(gamestate().homeobj[0]["objdata"]["harvesttimer"].as_int(), 2);
+        EXPECT_FALSE(gamestate().billabongobj[1].has("objdata"));  // nothing added to other records
     }
     EXPECT_EQ(seen.size(), 4u);
 }
