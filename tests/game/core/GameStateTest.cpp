@@ -2,6 +2,8 @@
 
 #include "engine/core/Console.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputMap.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Containers.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
+#include "game/core/EngineHooks.h"
 #include "game/zones/Economix.h"
 #include "tests/game/GameFixture.h"
 
@@ -96,6 +99,29 @@ TEST_F(GameStateTest, CustomControlsRebindKeysAndSwapPadButtons) {
     EXPECT_EQ(gs.settings["padAB"].as_string(), "AB");  // created when missing
     EXPECT_EQ(keys.size(), 8u);
     EXPECT_EQ(keys["camera_up"], 'w');
+}
+
+TEST_F(GameStateTest, CustomControlsReachTheEngineInputMap) {
+    install_engine_hooks();
+    auto& map = mv::InputMap::singleton();
+    map.clear();
+    map.add_action("camera_up");
+    map.action_add_event("camera_up", mv::InputEventKey::make('k', true));  // replaced, not kept
+    GameState& gs = gamestate();
+    gs.settings["padAB"] = "BA";
+    gs.applycustomcontrols();
+    EXPECT_EQ(map.action_get_events("camera_up").size(), 1u);
+    EXPECT_TRUE(map.action_has_event("camera_up", mv::InputEventKey::make('w', true)));
+    EXPECT_TRUE(map.action_has_event("ui_accept", mv::InputEventKey::make(' ', true)));
+    for (int device : {0, 1}) {
+        EXPECT_TRUE(map.action_has_event("padA", mv::InputEventJoypadButton::make(device, 1, true))) << device;
+        EXPECT_TRUE(map.action_has_event("padB", mv::InputEventJoypadButton::make(device, 0, true))) << device;
+    }
+    EXPECT_EQ(map.action_get_events("padA").size(), 2u);
+    gs.settings["padAB"] = "none";
+    gs.applycustomcontrols();
+    EXPECT_TRUE(map.action_get_events("padA").empty());
+    map.clear();
 }
 
 TEST_F(GameStateTest, SwappedPadButtonsShowCancelPictureOnIconA) {
