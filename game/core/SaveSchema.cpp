@@ -264,9 +264,9 @@ const std::vector<Field>& fields() {
     return table;
 }
 
+// Economix counters are skipped: without economix, with_member does not reach them.
 void reset(GameState& gs) {
     for (const Field& f : fields()) {
-        if (std::holds_alternative<Dictionary Economix::*>(f.member)) continue;
         for (const Field& part : f.parts)
             with_member(part, gs, static_cast<Economix*>(nullptr),
                         [&](auto& out) { out = from_variant<std::decay_t<decltype(out)>>(part.fresh); });
