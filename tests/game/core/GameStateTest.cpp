@@ -68,6 +68,20 @@ TEST_F(GameStateTest, DefaultsMatchTheGameStart) {
     EXPECT_EQ(gs.frogmix.keys().back(), "zarafa");
     EXPECT_EQ(gs.frogtypes.size(), 13u);
     EXPECT_EQ(gs.frogtypes["staticfrog"][1].as_int(), 1);
+    // Saved fields take their fresh values from the save table.
+    EXPECT_EQ(gs.lang, "en");
+    EXPECT_EQ(gs.dayingame, 1);
+    EXPECT_EQ(gs.hour, 9);
+    EXPECT_EQ(gs.minutes, 0);
+    EXPECT_EQ(gs.level, 1);
+    EXPECT_EQ(gs.totalmoney, 0);
+    EXPECT_FALSE(gs.tutorialON);
+    EXPECT_EQ(gs.lastconnected, (Dictionary{{"year", 0}, {"month", 0}, {"day", 0}}));
+    EXPECT_EQ(gs.photoquest.keys(), (std::vector<std::string>{"item1", "item2", "frog", "reward"}));
+    EXPECT_EQ(gs.wetlandquest["dailyquest"].as_int(), 1);
+    EXPECT_DOUBLE_EQ(gs.settings["buildnb"].as_float(), 8.2);
+    EXPECT_TRUE(gs.homeobj.empty());
+    EXPECT_TRUE(economix().insectlog.empty());  // economix counters start empty
 }
 
 TEST_F(GameStateTest, ApplySettingsFallsBackToDefaultVolume) {
