@@ -9,7 +9,6 @@
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
 #include "game/core/GameState.h"
-#include "game/core/Hooks.h"
 #include "game/core/Singletons.h"
 #include "game/zones/Economix.h"
 

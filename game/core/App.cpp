@@ -103,7 +103,7 @@ bool App::start() {
     tree_ = std::make_unique<mv::SceneTree>();
     mv::Input::attach_tree(tree_.get());
     mv::install_gui(*tree_);
-    install_engine_hooks(renderer_.get());
+    install_engine_hooks();
     Singletons::install(*tree_);
 
     register_game_scenes();

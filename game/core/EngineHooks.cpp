@@ -2,26 +2,19 @@
 
 #include <algorithm>
 
-#include "engine/core/AnimationPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
-#include "engine/render/CanvasItem.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Control.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/TextureButton.h"
-#include "engine/ui/TextureRect.h"
 #include "engine/platform/OS.h"
+#include "engine/render/Renderer.h"
 #include "game/core/Hooks.h"
 
 namespace miravel {
 
-void install_engine_hooks(mv::Renderer* renderer) {
+void install_engine_hooks() {
     Hooks& h = hooks();
-    h.window_size = [renderer] {
-        mv::Renderer* r = mv::Renderer::current() ? mv::Renderer::current() : renderer;
+    h.window_size = [] {
+        mv::Renderer* r = mv::Renderer::current();
         return r ? r->get_size() : mv::Vector2(1280, 720);
     };
     h.os_name = [] { return mv::OS::get_name(); };
@@ -41,24 +34,6 @@ void install_engine_hooks(mv::Renderer* renderer) {
     h.is_pad_connected = [](int device) {
         auto pads = mv::Input::get_connected_joypads();
         return std::find(pads.begin(), pads.end(), device) != pads.end();
-    };
-    h.show_mouse = [](bool on) { mv::Input::set_mouse_mode(on ? mv::MouseMode::Visible : mv::MouseMode::Hidden); };
-    h.set_visible = [](mv::Node* n, bool on) {
-        if (auto* c = dynamic_cast<mv::CanvasItem*>(n)) c->set_visible(on);
-    };
-    h.release_focus = [](mv::Node* n) {
-        if (auto* c = dynamic_cast<mv::Control*>(n)) c->release_focus();
-    };
-    h.set_text = [](mv::Node* n, const std::string& text) {
-        if (auto* l = dynamic_cast<mv::Label*>(n)) l->set_text(text);  // rich labels too
-    };
-    h.set_picture = [](mv::Node* n, const std::string& path) {
-        if (auto* t = dynamic_cast<mv::TextureRect*>(n)) t->set_texture(mv::Texture::load(path));
-        else if (auto* s = dynamic_cast<mv::Sprite*>(n)) s->set_texture_path(path);
-        else if (auto* b = dynamic_cast<mv::TextureButton*>(n)) b->set_normal_texture(mv::Texture::load(path));
-    };
-    h.play_animation = [](mv::Node* n, const std::string& name) {
-        if (auto* a = dynamic_cast<mv::AnimationPlayer*>(n)) a->play(name);
     };
     // Once per run: a second program start (tests) must not forward each event twice.
     static mv::Connection forward;

@@ -1,10 +1,9 @@
-// Wires the game core's hooks to the engine's window, mixer, input map and widgets.
+// Wires the game core's hooks to the engine's window, input map and pads.
 #pragma once
-
-#include "engine/render/Renderer.h"
 
 namespace miravel {
 
-void install_engine_hooks(mv::Renderer* renderer);
+// The window size is read from the current renderer at each call, so it never outlives one.
+void install_engine_hooks();
 
 }  // namespace miravel

@@ -1,9 +1,18 @@
 #include "game/core/GameState.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Label.h"
 #include "game/core/Hooks.h"
+#include "game/core/NodeLookup.h"
+#include "game/core/SaveSchema.h"
+
+#ifndef MIRAVEL_SAVE_PASSWORD
+#error "MIRAVEL_SAVE_PASSWORD is a setting of the build"
+#endif
 
 namespace miravel {
 
@@ -63,14 +72,8 @@ Dictionary GameState::default_products() {
 }
 
 GameState::GameState() : mv::Node("gamestate") {
-    settings = default_settings();
-    customcontrols = default_customcontrols();
-    lastconnected = Dictionary{{"year", 0}, {"month", 0}, {"day", 0}};
-    lastsave = hooks().ticks_msec();
-    storage = default_storage();
-    products = default_products();
-    tech = strings({"pond1"});
-    for (int i = 0; i < 16; ++i) palette.push_back(mv::Color(1, 1, 1, 1));
+    save::reset(*this);
+    lastsave = mv::Clock::ticks_msec();
 
     frogmix = frog_mix(70, 20, 10, 0, 0, 0, 0);
     bongfrogmix = frog_mix(0, 0, 70, 20, 10, 0, 0);
@@ -78,9 +81,6 @@ GameState::GameState() : mv::Node("gamestate") {
     insectmix = mix({{"fly", 70}, {"caterpillar", 20}, {"beetle", 10}, {"dragonfly", 0}});
     bonginsectmix = mix({{"beetle", 70}, {"dragonfly", 20}, {"stickbug", 10}, {"cricket", 0}});
     groveinsectmix = mix({{"stickbug", 70}, {"cricket", 20}, {"cicada", 10}, {"jewelbug", 0}});
-
-    photoquest = Dictionary{{"item1", ""}, {"item2", ""}, {"frog", ""}, {"reward", 0}};
-    wetlandquest = Dictionary{{"item", ""}, {"quantity", 0}, {"reward", 0}, {"dayingame", 1}, {"dailyquest", 1}};
 
     frogshapes = strings({"leopard", "zebra", "victulus", "doblex", "smoky", "sparkly", "linea", "zarafa"});
     frogcolors = Dictionary{{"banana", "#FFEC80"}, {"peach", "#FAA863"}, {"aqua", "#9AEAEF"}, {"pink", "FB7FCB"},
@@ -109,7 +109,7 @@ GameState::GameState() : mv::Node("gamestate") {
                           "ad_helper_Bulan"})
         ad_reward_times[k] = 5;
 
-    save_password = hooks().save_password;
+    save_password = MIRAVEL_SAVE_PASSWORD;
 
     // Start of the singleton.
     hooks().joy_connection_changed.connect(this, [this](int id, bool connected) { joypadchanged(id, connected); });
@@ -180,9 +180,9 @@ void GameState::displaypadAB() {
     const bool swapped = settings.get("padAB", "AB").as_string() == "BA";
     for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) {
         for (mv::Node* c : n->get_children()) {
-            if (c->name().find("iconA") != std::string::npos) hooks().set_picture(c, swapped ? NObutton : OKbutton);
+            if (c->name().find("iconA") != std::string::npos) show_picture(c, swapped ? NObutton : OKbutton, "displaypadAB");
             else if (c->name().find("iconB") != std::string::npos)
-                hooks().set_picture(c, swapped ? OKbutton : NObutton);
+                show_picture(c, swapped ? OKbutton : NObutton, "displaypadAB");
         }
     }
 }
@@ -198,17 +198,17 @@ void GameState::joypadchanged(int, bool) {
     }
     mv::print_line("Joypad disactivated");
     if (!joypadon) return;
-    hooks().show_mouse(true);
+    mv::Input::set_mouse_mode(mv::MouseMode::Visible);
     joypadon = false;
     mv::SceneTree* tree = get_tree();
     if (!tree) return;
-    for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) hooks().set_visible(n, false);
+    for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) set_shown(n, false, "joypadchanged");
     if (gamestatus != "game") return;
-    if (mv::Node* list = tree->get_node("Game/UI/%Actionlist")) {
+    if (auto* list = find_node<mv::Control>(tree->root(), "Game/UI/%Actionlist", "joypadchanged")) {
         for (mv::Node* c : list->get_children()) {
             if (c->name().find("Button") == std::string::npos) continue;
-            hooks().release_focus(c);
-            if (mv::Node* j = c->get_node("JoypadUI")) hooks().set_visible(j, false);
+            if (auto* button = dynamic_cast<mv::Control*>(c)) button->release_focus();
+            if (auto* prompt = find_node<mv::CanvasItem>(c, "JoypadUI", "joypadchanged")) prompt->set_visible(false);
             padcursorOFF.emit();
         }
     }
@@ -234,10 +234,10 @@ void GameState::fillvurezado() {
 void GameState::debugtext(const std::string& text) {
     mv::SceneTree* tree = get_tree();
     if (!tree) return;
-    mv::Node* panel = tree->get_node("Game/UI/%DebugPanel");
+    auto* panel = find_node<mv::Control>(tree->root(), "Game/UI/%DebugPanel", "debugtext");
     if (!panel) return;
-    hooks().set_visible(panel, true);
-    if (mv::Node* label = panel->get_node("VBox/Label2")) hooks().set_text(label, text);
+    panel->set_visible(true);
+    if (auto* label = find_node<mv::Label>(panel, "VBox/Label2", "debugtext")) label->set_text(text);
 }
 
 }  // namespace miravel

@@ -1,6 +1,7 @@
 // `gamestate`: every field of the game that outlives a scene, the signal bus,
 // save and load, the item table and the rewarded-ad bookkeeping.
-// Fields are public and read and written directly by the whole game.
+// Fields are public and read and written directly by the whole game. The saved ones take their
+// fresh values from the save table (SaveSchema.cpp), which also names their keys in the file.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,11 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/render/Image.h"
+#include "game/core/BusTypes.h"
+
+namespace mv {
+class AnimationPlayer;
+}
 
 namespace miravel {
 
@@ -39,7 +45,7 @@ public:
     // ------------------------------------------------------- settings and input
     Dictionary settings;
     int default_volume = 70;
-    std::string lang = "en";
+    std::string lang;
     Dictionary customcontrols;
     bool joypadon = false;
     std::string OKbutton = "Icons/Switch/padA.png";
@@ -58,17 +64,17 @@ public:
     std::vector<mv::Ref<mv::Node>> wetlandgrids;
 
     // ------------------------------------------------------ time and progress
-    int dayingame = 1;
-    int hour = 9;
-    int minutes = 0;
-    int timeingame = 0;
+    int dayingame{};
+    int hour{};
+    int minutes{};
+    int timeingame{};
     Dictionary lastconnected;
     uint64_t lastsave = 0;
-    int64_t money = 100;
-    int64_t totalmoney = 0;
-    int64_t reputation = 100;
-    int64_t totalreputation = 0;
-    int64_t level = 1;
+    int64_t money{};
+    int64_t totalmoney{};
+    int64_t reputation{};
+    int64_t totalreputation{};
+    int64_t level{};
 
     // ------------------------------------------------------------ possessions
     Dictionary storage;
@@ -95,7 +101,7 @@ public:
     int COproduction = 700;
     int COcapture = 0, bongcapture = 0, grovecapture = 0;
     int biodiv = 0, bongbiodiv = 0, grovebiodiv = 0;
-    int bioscore = 0, bongscore = 0, grovescore = 0;
+    int bioscore{}, bongscore{}, grovescore{};
     Dictionary frogmix, bongfrogmix, grovefrogmix;
     Dictionary insectmix, bonginsectmix, groveinsectmix;
 
@@ -105,8 +111,8 @@ public:
     Dictionary achievement;
     Array steamachievements;
     Array tutorial;
-    bool tutorialON = false;
-    int tutosteps = 0;
+    bool tutorialON{};
+    int tutosteps{};
     Array albumcontent;
     Dictionary pixrates;
     Dictionary photoquest;
@@ -146,8 +152,9 @@ public:
     std::string save_password;
 
     // ------------------------------------------------------------- signal bus
+    // Typed payloads: a sender with the wrong values does not compile.
     Signal<> openactionpanel;
-    Signal<Variant> closeactionpanel;  // nil or [true]; nil counts as [false]
+    Signal<bool> closeactionpanel;  // a full-screen panel opens: the menu's toggle hides too
     Signal<> openwetlandpanel;
     Signal<> closewetlandpanel;
     Signal<> openharvestmenu;
@@ -158,43 +165,43 @@ public:
     Signal<> toggleEditor;
     Signal<> dialogover;
     Signal<> adjustcam;
-    Signal<Variant> popupsign;  // [title, second line, picture]
-    Signal<Variant, std::string, std::string> moneyup;    // [amount], reason, location
-    Signal<Variant, std::string, std::string> moneydown;  // [amount], reason, location
-    Signal<std::string> simplepopup;
-    Signal<Variant> popupcollect;  // [picture, amount]
+    Signal<std::string, std::string, std::string> popupsign;  // title, second line ("" hides it), picture
+    Signal<int64_t, std::string, std::string> moneyup;    // amount, reason, location
+    Signal<int64_t, std::string, std::string> moneydown;  // amount, reason, location
+    Signal<std::string> simplepopup;  // message or translation key
+    Signal<std::string, int64_t> popupcollect;  // picture, amount
     Signal<> padcursorON;
     Signal<> padcursorOFF;
     Signal<> openjournal;
-    Signal<Variant> loadingscreen;  // [bool]
-    Signal<Variant> UIpopup;        // [kind, payload]
+    Signal<bool> loadingscreen;  // shown
+    Signal<std::string, Variant> UIpopup;  // kind ("dialog", "event", "tutorial", "minitutorial"), payload
     Signal<> closeachievement;
-    Signal<Vector2> walktoobject;
-    Signal<std::string> animate;
-    Signal<std::string> playerdir;
-    Signal<Variant> erasepic;
+    Signal<Vector2> walktoobject;  // world point
+    Signal<std::string> animate;    // "sitting" or "idle"
+    Signal<std::string> playerdir;  // "left" or "right"
+    Signal<int, std::string> erasepic;  // vurezado slot and file name; slot -1: an album photo
     Signal<> selectpic;
-    Signal<Variant> selectobj;   // [scene path, type, index, objdata]
-    Signal<Variant> recycleobj;  // [type, objdata]
+    Signal<std::string, std::string, int, Dictionary> selectobj;  // scene path, type, index, objdata
+    Signal<std::string, Dictionary> recycleobj;  // type, objdata
     Signal<> gohomezone;
     Signal<> gowetlands;
     Signal<> gobillabong;
     Signal<> gomangrove;
-    Signal<Variant> harvestready;   // [item, screen position]
-    Signal<Variant> insectcollect;  // [insect, screen position]
+    Signal<std::string, Vector2> harvestready;   // item, screen position
+    Signal<std::string, Vector2> insectcollect;  // insect, screen position
     Signal<> tutofinished;
-    Signal<Variant> tutopopup;  // tiprequest
+    Signal<TipRequest> tutopopup;
     Signal<> tutounpop;
-    Signal<Variant> tutoarrow;  // [point, side]
+    Signal<Vector2, std::string> tutoarrow;  // screen point, side
     Signal<> tutoarrowstop;
     Signal<> tutoover;
-    Signal<Variant> cameramove;  // [point] or [edge, force?]
-    Signal<bool> cameradrag;
+    Signal<CameraMove> cameramove;
+    Signal<bool> cameradrag;  // dragging allowed
     Signal<> camstable;
-    Signal<Variant> openzone;  // [zone name]
+    Signal<std::string> openzone;  // "zone1" or "zone3"
     Signal<> wetlandflowers;
     Signal<> calcfinished;
-    Signal<std::string> event;
+    Signal<std::string> event;  // event name
     Signal<> sleep;
     Signal<> checkobjectives;
     Signal<> hedgehog;
@@ -254,6 +261,8 @@ public:
 
 private:
     mv::Task savegamedelayed_task();
+    void play_saving_indicator();
+    mv::Ref<mv::AnimationPlayer> saving_animator_;
     bool item_table_loaded_ = false;
     std::vector<Dictionary> item_table_;
     std::unordered_map<std::string, size_t> item_index_;

@@ -1,6 +1,8 @@
 #include "game/core/Singletons.h"
 
-#include "engine/core/Console.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "game/core/Hooks.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
@@ -15,13 +17,23 @@ mv::Ref<Economix> g_economix;
 mv::Ref<AudioEngine> g_audioengine;
 mv::Ref<PubManager> g_pubmanager;
 mv::Ref<SDKLogin> g_sdklogin;
+
+// Every caller relies on the singleton: going on without it would only crash later, elsewhere.
+template <class T>
+T& installed(const mv::Ref<T>& ref, const char* name) {
+    if (T* p = ref.get()) return *p;
+    std::fprintf(stderr, "fatal: %s was used before the program's singletons were installed\n", name);
+    std::fflush(stderr);
+    std::abort();
+}
+
 }  // namespace
 
-GameState& gamestate() { return *g_gamestate.get(); }
+GameState& gamestate() { return installed(g_gamestate, "gamestate"); }
 bool has_gamestate() { return static_cast<bool>(g_gamestate); }
-Economix& economix() { return *g_economix.get(); }
+Economix& economix() { return installed(g_economix, "economix"); }
 bool has_economix() { return static_cast<bool>(g_economix); }
-AudioEngine& audioengine() { return *g_audioengine.get(); }
+AudioEngine& audioengine() { return installed(g_audioengine, "audioengine"); }
 bool has_audioengine() { return static_cast<bool>(g_audioengine); }
 PubManager* pubmanager() { return g_pubmanager.get(); }
 SDKLogin* sdklogin() { return g_sdklogin.get(); }

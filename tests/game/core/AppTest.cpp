@@ -6,8 +6,10 @@
 #include "engine/core/Clock.h"
 #include "engine/io/Files.h"
 #include "game/core/App.h"
+#include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
+#include "game/zones/Economix.h"
 
 using namespace miravel;
 
@@ -95,4 +97,25 @@ TEST_F(AppTest, QuitOnTheTitleWritesNoSave) {
     SDL_PushEvent(&quit);
     EXPECT_EQ(app.run(), 0);
     EXPECT_FALSE(std::filesystem::exists(mv::Files::user_path("SAVES/savedgame.save")));
+}
+
+TEST_F(AppTest, WindowSizeHookOutlivesTheApp) {
+    {
+        AppOptions o = headless(1);
+        o.width = 640;
+        o.height = 360;
+        App app(o);
+        ASSERT_TRUE(app.start());
+        EXPECT_EQ(hooks().window_size(), mv::Vector2(640, 360));
+    }
+    // The renderer is gone: the hook answers the default size instead of reading freed memory.
+    EXPECT_EQ(hooks().window_size(), mv::Vector2(1280, 720));
+}
+
+TEST(SingletonsDeathTest, UsedBeforeInstallStopsWithAMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_FALSE(has_gamestate());
+    EXPECT_DEATH(gamestate(), "fatal: gamestate was used before the program's singletons were installed");
+    EXPECT_DEATH(economix(), "fatal: economix was used before");
+    EXPECT_DEATH(audioengine(), "fatal: audioengine was used before");
 }

@@ -1,6 +1,18 @@
 #include <set>
 
 #include "engine/core/Console.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputMap.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Containers.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextureButton.h"
+#include "engine/ui/TextureRect.h"
+#include "game/core/EngineHooks.h"
 #include "game/zones/Economix.h"
 #include "tests/game/GameFixture.h"
 
@@ -56,6 +68,20 @@ TEST_F(GameStateTest, DefaultsMatchTheGameStart) {
     EXPECT_EQ(gs.frogmix.keys().back(), "zarafa");
     EXPECT_EQ(gs.frogtypes.size(), 13u);
     EXPECT_EQ(gs.frogtypes["staticfrog"][1].as_int(), 1);
+    // Saved fields take their fresh values from the save table.
+    EXPECT_EQ(gs.lang, "en");
+    EXPECT_EQ(gs.dayingame, 1);
+    EXPECT_EQ(gs.hour, 9);
+    EXPECT_EQ(gs.minutes, 0);
+    EXPECT_EQ(gs.level, 1);
+    EXPECT_EQ(gs.totalmoney, 0);
+    EXPECT_FALSE(gs.tutorialON);
+    EXPECT_EQ(gs.lastconnected, (Dictionary{{"year", 0}, {"month", 0}, {"day", 0}}));
+    EXPECT_EQ(gs.photoquest.keys(), (std::vector<std::string>{"item1", "item2", "frog", "reward"}));
+    EXPECT_EQ(gs.wetlandquest["dailyquest"].as_int(), 1);
+    EXPECT_DOUBLE_EQ(gs.settings["buildnb"].as_float(), 8.2);
+    EXPECT_TRUE(gs.homeobj.empty());
+    EXPECT_TRUE(economix().insectlog.empty());  // economix counters start empty
 }
 
 TEST_F(GameStateTest, ApplySettingsFallsBackToDefaultVolume) {
@@ -89,43 +115,117 @@ TEST_F(GameStateTest, CustomControlsRebindKeysAndSwapPadButtons) {
     EXPECT_EQ(keys["camera_up"], 'w');
 }
 
+TEST_F(GameStateTest, CustomControlsReachTheEngineInputMap) {
+    install_engine_hooks();
+    auto& map = mv::InputMap::singleton();
+    map.clear();
+    map.add_action("camera_up");
+    map.action_add_event("camera_up", mv::InputEventKey::make('k', true));  // replaced, not kept
+    GameState& gs = gamestate();
+    gs.settings["padAB"] = "BA";
+    gs.applycustomcontrols();
+    EXPECT_EQ(map.action_get_events("camera_up").size(), 1u);
+    EXPECT_TRUE(map.action_has_event("camera_up", mv::InputEventKey::make('w', true)));
+    EXPECT_TRUE(map.action_has_event("ui_accept", mv::InputEventKey::make(' ', true)));
+    for (int device : {0, 1}) {
+        EXPECT_TRUE(map.action_has_event("padA", mv::InputEventJoypadButton::make(device, 1, true))) << device;
+        EXPECT_TRUE(map.action_has_event("padB", mv::InputEventJoypadButton::make(device, 0, true))) << device;
+    }
+    EXPECT_EQ(map.action_get_events("padA").size(), 2u);
+    gs.settings["padAB"] = "none";
+    gs.applycustomcontrols();
+    EXPECT_TRUE(map.action_get_events("padA").empty());
+    map.clear();
+}
+
 TEST_F(GameStateTest, SwappedPadButtonsShowCancelPictureOnIconA) {
     GameState& gs = gamestate();
-    std::map<std::string, std::string> shown;
-    hooks().set_picture = [&](mv::Node* n, const std::string& p) { shown[n->name()] = p; };
-    mv::Node* prompt = tree->root()->create_child<mv::Node>("Prompt");
+    mv::Node* prompt = tree->root()->create_child<mv::Control>("Prompt");
     prompt->add_to_group("joypadUI");
-    prompt->create_child<mv::Node>("iconA");
-    prompt->create_child<mv::Node>("iconB");
+    auto* icon_a = prompt->create_child<mv::TextureRect>("iconA");
+    auto* icon_b = prompt->create_child<mv::Sprite>("iconB");
+    auto* icon_a2 = prompt->create_child<mv::TextureButton>("iconA2");
+    prompt->create_child<mv::Node>("iconBlabel");  // cannot show a picture: said, not skipped
     gs.joypadon = true;
     gs.settings["padtype"] = "ps";
     gs.settings["padAB"] = "BA";
+    mv::ConsoleCapture cap;
     gs.displaypadAB();
-    EXPECT_EQ(shown["iconA"], "Icons/PS/circle.png");
-    EXPECT_EQ(shown["iconB"], "Icons/PS/cross.png");
+    ASSERT_TRUE(icon_a->get_texture());
+    EXPECT_EQ(icon_a->get_texture()->path(), "Icons/PS/circle.png");
+    EXPECT_EQ(icon_b->get_texture()->path(), "Icons/PS/cross.png");
+    EXPECT_EQ(icon_a2->get_normal_texture()->path(), "Icons/PS/circle.png");
+    EXPECT_TRUE(cap.contains("displaypadAB: iconBlabel cannot show a picture"));
+    gs.settings["padAB"] = "AB";
+    gs.displaypadAB();
+    EXPECT_EQ(icon_a->get_texture()->path(), "Icons/PS/cross.png");
 }
 
 TEST_F(GameStateTest, UnpluggingPadDuringPanelLeavesPadModeButKeepsFocus) {
+    mv::install_gui(*tree);
     GameState& gs = gamestate();
     auto game = std::make_unique<mv::Node>("Game");
-    auto* list = game->create_child<mv::Node>("UI")->create_child<mv::Node>("Actionlist");
+    auto* list = game->create_child<mv::Control>("UI")->create_child<mv::VBoxContainer>("Actionlist");
     list->set_unique_name(true);
-    list->create_child<mv::Node>("CamButton")->create_child<mv::Node>("JoypadUI");
+    auto* button = list->create_child<mv::Button>("CamButton");
+    button->set_focus_mode(mv::FocusMode::All);
+    auto* button_prompt = button->create_child<mv::TextureRect>("JoypadUI");
+    auto* hud_prompt = game->create_child<mv::TextureRect>("PadHint");
+    hud_prompt->add_to_group("joypadUI");
     game->own_subtree();
     tree->set_current_scene(std::move(game));
-    int released = 0, cursor_off = 0;
-    hooks().release_focus = [&](mv::Node*) { ++released; };
+    int cursor_off = 0;
     gs.padcursorOFF.connect([&] { ++cursor_off; });
-    for (const char* status : {"shop", "game"}) {
+    struct Step { const char* status; bool focus_kept; };
+    for (const Step& s : {Step{"shop", true}, Step{"game", false}}) {
+        button->grab_focus();
+        ASSERT_TRUE(button->has_focus());
+        button_prompt->set_visible(true);
+        hud_prompt->set_visible(true);
+        mv::Input::set_mouse_mode(mv::MouseMode::Hidden);
         gs.joypadon = true;
-        gs.gamestatus = status;
+        gs.gamestatus = s.status;
         mv::ConsoleCapture cap;
         hooks().joy_connection_changed.emit(0, false);
-        EXPECT_FALSE(gs.joypadon) << status;
+        EXPECT_FALSE(gs.joypadon) << s.status;
         EXPECT_TRUE(cap.contains("Joypad disactivated"));
+        EXPECT_EQ(mv::Input::get_mouse_mode(), mv::MouseMode::Visible) << s.status;
+        EXPECT_FALSE(hud_prompt->is_visible()) << s.status;
+        EXPECT_EQ(button->has_focus(), s.focus_kept) << s.status;
+        EXPECT_EQ(button_prompt->is_visible(), s.focus_kept) << s.status;
     }
-    EXPECT_EQ(released, 1);  // only while "game"
-    EXPECT_EQ(cursor_off, 1);
+    EXPECT_EQ(cursor_off, 1);  // only while "game"
+}
+
+TEST_F(GameStateTest, MissingOrMistypedNodesAreSaidOnce) {
+    auto game = std::make_unique<mv::Node>("Game");
+    auto* ui = game->create_child<mv::Control>("UI");
+    auto* panel = ui->create_child<mv::Panel>("DebugPanel");
+    panel->set_unique_name(true);
+    panel->set_visible(false);
+    auto* label = panel->create_child<mv::VBoxContainer>("VBox")->create_child<mv::Label>("Label2");
+    game->own_subtree();
+    tree->set_current_scene(std::move(game));
+    GameState& gs = gamestate();
+    gs.debugtext("frogs: 12");
+    EXPECT_TRUE(panel->is_visible());
+    EXPECT_EQ(label->get_text(), "frogs: 12");
+
+    struct Case { const char* what; std::function<void()> damage; const char* line; };
+    const Case cases[] = {
+        {"label missing", [&] { label->queue_free(); }, "debugtext: no node VBox/Label2"},
+        {"label of another kind", [&] { panel->get_node("VBox")->create_child<mv::Node>("Label2"); },
+         "debugtext: VBox/Label2 is not the kind of node it needs"},
+        {"panel missing", [&] { panel->queue_free(); }, "debugtext: no node Game/UI/%DebugPanel"},
+    };
+    for (const Case& c : cases) {
+        c.damage();
+        tree->advance(0.0);  // frees what was queued
+        mv::ConsoleCapture cap;
+        gs.debugtext("x");
+        EXPECT_EQ(cap.lines().size(), 1u) << c.what;
+        EXPECT_TRUE(cap.contains(c.line)) << c.what;
+    }
 }
 
 TEST_F(GameStateTest, FillVurezadoKeepsDiscoveryOrderPerShape) {

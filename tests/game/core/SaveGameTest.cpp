@@ -1,25 +1,20 @@
 #include <fstream>
 
+#include "engine/core/AnimationPlayer.h"
 #include "engine/core/Console.h"
+#include "engine/render/Node2D.h"
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/ValueCodec.h"
 #include "game/zones/Economix.h"
-#include "tests/game/GameFixture.h"
+#include "tests/game/SaveFileFixture.h"
 
 using namespace miravel;
-using miravel::test::GameFixture;
+using miravel::test::SaveFileFixture;
 
 namespace {
 
-class SaveGameTest : public GameFixture {
+class SaveGameTest : public SaveFileFixture {
 protected:
-    std::string path() { return gamestate().save_file_path(); }
-    // Writes a hand-made save, as an older or damaged version of the game might have.
-    void write_raw(const Dictionary& d) {
-        std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
-        ASSERT_TRUE(mv::EncryptedFile::write(path(), mv::encode_value(Variant(d)), "pebblyfern", false));
-    }
-    Dictionary minimal_save() { return Dictionary{{"language", "fr"}}; }
     std::vector<char> file_bytes(const std::string& p) {
         std::ifstream f(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), {}};
@@ -142,7 +137,7 @@ TEST_F(SaveGameTest, HarvestTimersJitterOutsideHomeOnly) {
     for (int run = 0; run < 60; ++run) {
         Dictionary d = minimal_save();
         auto plant = Variant(Dictionary{{"type", "reeds"}, {"ID", "W0"}, {"objdata", Dictionary{{"harvesttimer", 2}}}});
-        d["bongobjects"] = Array{plant};
+        d["bongobjects"] = Array{plant, Dictionary{{"type", "bench"}, {"ID", "W1"}}};
         d["homefurniture"] = Array{plant};
         write_raw(d);
         ASSERT_TRUE(gamestate().loadgame());
@@ -151,6 +146,7 @@ TEST_F(SaveGameTest, HarvestTimersJitterOutsideHomeOnly) {
         EXPECT_LE(t, 2);
         seen.insert(t);
         EXPECT_EQ(gamestate().homeobj[0]["objdata"]["harvesttimer"].as_int(), 2);
+        EXPECT_FALSE(gamestate().billabongobj[1].has("objdata"));  // nothing added to other records
     }
     EXPECT_EQ(seen.size(), 4u);
 }
@@ -180,33 +176,35 @@ TEST_F(SaveGameTest, TutorialRestartsAtItsChapter) {
     }
 }
 
-TEST_F(SaveGameTest, UnusableSavesChangeNothing) {
+TEST_F(SaveGameTest, UnusableSavesChangeNothingAndSayWhy) {
     GameState& gs = gamestate();
-    struct Case { const char* what; std::function<void()> make; };
+    // A value nested deeper than the codec reads: arrays of one element, then nil.
+    std::vector<uint8_t> deep{mv::kValueCodecVersion};
+    for (int i = 0; i < mv::kValueCodecMaxDepth + 10; ++i) deep.insert(deep.end(), {0x08, 1, 0, 0, 0});
+    deep.push_back(0x00);
+    struct Case { const char* what; std::function<void()> make; const char* line; };
     const Case cases[] = {
-        {"missing", [] {}},
-        {"not a dictionary", [&] {
-             std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
-             mv::EncryptedFile::write(path(), mv::encode_value(Variant(Array{1, 2})), "pebblyfern", false);
-         }},
-        {"no language", [&] { write_raw(Dictionary{{"money", 5}}); }},
-        {"wrong password", [&] {
-             std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
-             mv::EncryptedFile::write(path(), mv::encode_value(Variant(minimal_save())), "other", false);
-         }},
+        {"missing", [] {}, "cannot open"},
+        {"not a dictionary", [&] { write_raw(Array{1, 2}); }, "holds no dictionary"},
+        {"no language", [&] { write_raw(Dictionary{{"money", 5}}); }, "has no \"language\""},
+        {"nested too deep", [&] { write_bytes(deep); }, "nested too deep"},
+        {"wrong password", [&] { write_bytes(mv::encode_value(Variant(minimal_save())), "other"); }, "cannot open"},
         {"garbage", [&] {
              std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
              std::ofstream(path()) << "not a save";
-         }},
+         }, "cannot open"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(user_dir + "/SAVES");
         c.make();
         gs.money = 777;
         gs.lang = "en";
+        mv::ConsoleCapture cap;
         EXPECT_FALSE(gs.loadgame()) << c.what;
         EXPECT_EQ(gs.money, 777) << c.what;
         EXPECT_EQ(gs.lang, "en") << c.what;
+        EXPECT_EQ(cap.lines().size(), 1u) << c.what;
+        EXPECT_TRUE(cap.contains(c.line)) << c.what;
     }
 }
 
@@ -261,22 +259,44 @@ TEST_F(SaveGameTest, WrongTypesAndMissingListsLoadWhatIsSound) {
 }
 
 TEST_F(SaveGameTest, SavingIndicatorOnlyAfterASuccessfulWrite) {
+    // The game scene's indicator, then a game scene made anew: the new one plays.
+    auto make_game = [&] {
+        auto game = std::make_unique<mv::Node>("Game");
+        auto* animator = game->create_child<mv::Node2D>("saving")->create_child<mv::AnimationPlayer>("animator");
+        animator->add_animation("saving", mv::Animation(1.0));
+        tree->set_current_scene(std::move(game));
+        tree->advance(0.0);
+        return mv::Ref<mv::AnimationPlayer>(animator);
+    };
+    GameState& gs = gamestate();
+    for (int scene = 0; scene < 2; ++scene) {
+        mv::Ref<mv::AnimationPlayer> animator = make_game();
+        gs.savegame(false);
+        EXPECT_FALSE(animator->is_playing()) << scene;
+        gs.savegame();
+        EXPECT_TRUE(animator->is_playing()) << scene;
+        EXPECT_EQ(animator->current_animation(), "saving");
+        run_for(1.1);
+        EXPECT_FALSE(animator->is_playing());
+        // A file where the save folder should be: the write fails, said once, no indicator.
+        std::filesystem::remove_all(user_dir + "/SAVES");
+        std::ofstream(user_dir + "/SAVES") << "x";
+        mv::ConsoleCapture cap;
+        gs.savegame();
+        EXPECT_FALSE(animator->is_playing());
+        EXPECT_TRUE(cap.contains("savegame: cannot create the save folder"));
+        std::filesystem::remove(user_dir + "/SAVES");
+    }
+    // An indicator of the wrong kind is said, and the save still happens.
     auto game = std::make_unique<mv::Node>("Game");
     game->create_child<mv::Node>("saving")->create_child<mv::Node>("animator");
     tree->set_current_scene(std::move(game));
-    std::vector<std::string> played;
-    hooks().play_animation = [&](mv::Node* n, const std::string& a) { played.push_back(n->name() + ":" + a); };
-    GameState& gs = gamestate();
-    gs.savegame();
-    EXPECT_EQ(played, (std::vector<std::string>{"animator:saving"}));
-    // A file where the save folder should be: the write fails, said once, no indicator.
-    std::filesystem::remove_all(user_dir + "/SAVES");
-    std::ofstream(user_dir + "/SAVES") << "x";
-    played.clear();
+    tree->advance(0.0);
     mv::ConsoleCapture cap;
+    std::filesystem::remove(path());
     gs.savegame();
-    EXPECT_TRUE(played.empty());
-    EXPECT_TRUE(cap.contains("savegame: cannot create the save folder"));
+    EXPECT_TRUE(std::filesystem::exists(path()));
+    EXPECT_TRUE(cap.contains("savegame: Game/saving/animator is not the kind of node it needs"));
 }
 
 TEST_F(SaveGameTest, DelayedSaveWritesHalfASecondLater) {
@@ -287,9 +307,15 @@ TEST_F(SaveGameTest, DelayedSaveWritesHalfASecondLater) {
     EXPECT_TRUE(std::filesystem::exists(path()));
 }
 
-TEST_F(SaveGameTest, PasswordNeverPrinted) {
+TEST_F(SaveGameTest, PasswordIsTheBuildSettingAndNeverPrinted) {
+    const std::string password = MIRAVEL_SAVE_PASSWORD;
+    ASSERT_FALSE(password.empty());
+    EXPECT_EQ(gamestate().save_password, password);
     mv::ConsoleCapture cap;
     gamestate().savegame(true, true);
-    gamestate().loadgame();
-    for (const auto& l : cap.lines()) EXPECT_EQ(l.find("pebblyfern"), std::string::npos) << l;
+    ASSERT_TRUE(gamestate().loadgame());
+    write_bytes(mv::encode_value(Variant(minimal_save())), password + "x");  // a failing read prints too
+    EXPECT_FALSE(gamestate().loadgame());
+    ASSERT_FALSE(cap.lines().empty());
+    for (const auto& l : cap.lines()) EXPECT_EQ(l.find(password), std::string::npos) << l;
 }
