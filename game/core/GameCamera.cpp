@@ -69,7 +69,7 @@ void GameCamera::ready() {
 // The bus signals the camera answers; kept together so their argument types change in one place.
 void GameCamera::connectbus() {
     GameState& gs = gamestate();
-    gs.cameramove.connect(this, [this](mv::Variant data) { cameramove(data); });
+    gs.cameramove.connect(this, [this](const CameraMove& move) { cameramove(move); });
     gs.cameradrag.connect(this, [this](bool drag) { camdrag(drag); });
     gs.adjustcam.connect(this, [this] { adjustcam(); });
 }
@@ -144,16 +144,11 @@ void GameCamera::adjustcam(std::optional<Vector2> pos) {
     gs.camstable.emit();
 }
 
-void GameCamera::cameramove(const mv::Variant& data) {
-    const mv::Array& args = data.as_array();
-    if (args.empty()) {
-        mv::print_line("cameramove: expected [point] or [edge, force], got " + data.to_string());
-        return;
-    }
-    if (args[0].is_vector2()) {
-        const Vector2 point = args[0].as_vector2();
+void GameCamera::cameramove(const CameraMove& move) {
+    if (move.point) {
+        const Vector2 point = *move.point;
         if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
-            mv::print_line("cameramove: the point is not a place: " + args[0].to_string());
+            mv::print_line("cameramove: the point is not a place: " + mv::Variant(point).to_string());
             return;
         }
         if (auto* old = move_.get()) old->kill();
@@ -163,20 +158,19 @@ void GameCamera::cameramove(const mv::Variant& data) {
         targetpos = pantarget = point;
         return;
     }
-    const std::string& edge = args[0].as_string();
     Vector2 dir;
-    if (edge == "top") dir = Vector2(0, -1);
-    else if (edge == "bottom") dir = Vector2(0, 1);
-    else if (edge == "left") dir = Vector2(-1, 0);
-    else if (edge == "right") dir = Vector2(1, 0);
+    if (move.edge == "top") dir = Vector2(0, -1);
+    else if (move.edge == "bottom") dir = Vector2(0, 1);
+    else if (move.edge == "left") dir = Vector2(-1, 0);
+    else if (move.edge == "right") dir = Vector2(1, 0);
     else {
-        mv::print_line("cameramove: unknown edge " + args[0].to_string());
+        mv::print_line("cameramove: unknown edge \"" + move.edge + "\"");
         return;
     }
     double force = std::floor(15.0 * zoomlevel());
-    if (args.size() > 1) {
-        if (args[1].is_number() && std::isfinite(args[1].as_float())) force = args[1].as_float();
-        else mv::print_line("cameramove: force is not a number: " + args[1].to_string());
+    if (move.force) {
+        if (std::isfinite(*move.force)) force = *move.force;
+        else mv::print_line("cameramove: force is not a number");
     }
     set_position(clampview(get_position() + dir * force));
     targetpos = pantarget = get_position();

@@ -10,6 +10,7 @@
 
 #include "engine/core/Tween.h"
 #include "engine/render/Camera2D.h"
+#include "game/core/BusTypes.h"
 
 namespace miravel {
 
@@ -43,7 +44,7 @@ public:
     // One glide step toward pos (the player marker when none is given).
     void adjustcam(std::optional<Vector2> pos = std::nullopt);
     // [point] moves there in 0.5 s; [edge] or [edge, force] nudges toward a window edge.
-    void cameramove(const mv::Variant& data);
+    void cameramove(const CameraMove& move);
     void camdrag(bool dragit);
 
     // The zoom as one number (both axes move together).

@@ -244,7 +244,7 @@ TEST_F(CameraTest, MovecamGlidesEvenWithPanningOffAndHandsBackTheGame) {
 }
 
 TEST_F(CameraTest, MoveToAPointTakesHalfASecondWithoutClamping) {
-    gamestate().cameramove.emit(mv::Array{Vector2(-2000, -2000)});
+    gamestate().cameramove.emit(CameraMove::to(Vector2(-2000, -2000)));
     expect_near(camera->pantarget, {-2000, -2000}, "pantarget");
     expect_near(camera->targetpos, {-2000, -2000}, "targetpos");
     run_for(0.25);
@@ -254,36 +254,36 @@ TEST_F(CameraTest, MoveToAPointTakesHalfASecondWithoutClamping) {
 }
 
 TEST_F(CameraTest, NudgesMoveTowardAnEdgeAndStayInsideTheLimits) {
-    struct Case { mv::Array data; double zoom; Vector2 to; };
+    struct Case { CameraMove move; double zoom; Vector2 to; };
     const Case cases[] = {
-        {{"right"}, 1.0, {1515, 1000}},
-        {{"left"}, 2.0, {1470, 1000}},
-        {{"left"}, 1.38, {1480, 1000}},  // the whole part of 15 x zoom
-        {{"top", 40}, 1.0, {1500, 960}},
-        {{"bottom", 5000}, 1.0, {1500, 3400 - 360}},
-        {{"right", 5000}, 2.0, {3500 - 320, 1000}},
+        {CameraMove::toward("right"), 1.0, {1515, 1000}},
+        {CameraMove::toward("left"), 2.0, {1470, 1000}},
+        {CameraMove::toward("left"), 1.38, {1480, 1000}},  // the whole part of 15 x zoom
+        {CameraMove::toward("top", 40), 1.0, {1500, 960}},
+        {CameraMove::toward("bottom", 5000), 1.0, {1500, 3400 - 360}},
+        {CameraMove::toward("right", 5000), 2.0, {3500 - 320, 1000}},
     };
     for (const Case& c : cases) {
         camera->set_position({1500, 1000});
         camera->setzoom(c.zoom);
-        gamestate().cameramove.emit(c.data);
-        expect_near(camera->get_position(), c.to, mv::Variant(c.data).to_string());
+        gamestate().cameramove.emit(c.move);
+        expect_near(camera->get_position(), c.to, c.move.edge);
         expect_near(camera->pantarget, c.to, "pantarget follows");
     }
 }
 
 TEST_F(CameraTest, MalformedMoveRequestsAreReportedAndIgnored) {
-    const mv::Variant cases[] = {mv::Variant(), mv::Array{}, mv::Array{"sideways"}, mv::Array{12},
-                                 mv::Array{Vector2(NAN, 3)}};
-    for (const mv::Variant& data : cases) {
+    const CameraMove cases[] = {CameraMove{}, CameraMove::toward("sideways"), CameraMove::to(Vector2(NAN, 3)),
+                                CameraMove::to(Vector2(2, INFINITY))};
+    for (const CameraMove& move : cases) {
         mv::ConsoleCapture console;
-        gamestate().cameramove.emit(data);
-        EXPECT_TRUE(console.contains("cameramove")) << data.to_string();
+        gamestate().cameramove.emit(move);
+        EXPECT_TRUE(console.contains("cameramove")) << move.edge;
         run_for(0.6);
-        expect_near(camera->get_position(), {1500, 1000}, data.to_string());
+        expect_near(camera->get_position(), {1500, 1000}, move.edge);
     }
     mv::ConsoleCapture console;
-    gamestate().cameramove.emit(mv::Array{"right", "far"});
+    gamestate().cameramove.emit(CameraMove::toward("right", NAN));
     EXPECT_TRUE(console.contains("force"));
     expect_near(camera->get_position(), {1515, 1000}, "the default force");
 }
