@@ -63,9 +63,11 @@ public:
     bool has_node(std::string_view path) const { return get_node(path) != nullptr; }
 
     // Scene ownership: the root of the scene a node was built in. `%Name` lookups
-    // resolve among the nodes owned by one scene root.
-    Node* get_owner() const { return owner_; }
-    void set_owner(Node* owner) { owner_ = owner; }
+    // resolve among the nodes owned by one scene root. A node taken out from under its
+    // owner loses it (a move that stays under the owner keeps it); nodes owned by a
+    // root that moves with them keep theirs. A freed owner reads as none.
+    Node* get_owner() const { return owner_.get(); }
+    void set_owner(Node* owner) { owner_ = Ref<Node>(owner); }
     void own_subtree();  // this node becomes the owner of every unowned descendant
     void set_unique_name(bool unique) { unique_ = unique; }
     bool is_unique_name() const { return unique_; }
@@ -121,6 +123,7 @@ public:
 private:
     friend class SceneTree;
     void add_child_node(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> take_child(Node* child);  // remove_child without the owner check
     std::string unique_child_name(const std::string& wanted);
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
@@ -130,7 +133,7 @@ private:
 
     std::string name_;
     Node* parent_ = nullptr;
-    Node* owner_ = nullptr;
+    Ref<Node> owner_;
     std::vector<Node*> children_;  // owned
     // Names of the children, and the next suffix to try per base name, so adding
     // thousands of same-named objects stays linear.

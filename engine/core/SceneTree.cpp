@@ -211,7 +211,7 @@ void SceneTree::flush_deletes() {
             Node* n = ref.get();
             if (!n) continue;
             if (n->parent_) {
-                n->parent_->remove_child(n);  // the returned owner frees it
+                n->parent_->take_child(n);  // the returned owner frees it
             } else if (n == root_.get()) {
                 print_line("queue_free: the root is not freed");
             } else {
