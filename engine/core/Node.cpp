@@ -122,6 +122,13 @@ std::unique_ptr<Node> Node::remove_child(Node* child) {
     return gone;
 }
 
+void Node::remove_and_free(Node* child) {
+    std::unique_ptr<Node> gone = remove_child(child);
+    if (!gone) return;
+    gone->queued_free_ = true;
+    if (SceneTree* t = tree_ ? tree_ : SceneTree::current()) t->free_at_frame_end(std::move(gone));
+}
+
 std::unique_ptr<Node> Node::take_child(Node* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return nullptr;

@@ -46,7 +46,12 @@ public:
     T* create_child(A&&... args) {
         return add_child(std::make_unique<T>(std::forward<A>(args)...));
     }
-    std::unique_ptr<Node> remove_child(Node* child);
+    // Takes `child` out (it leaves the tree now) and hands it over; dropping the result
+    // frees it at once, which is unsafe from inside the child's own handlers.
+    [[nodiscard]] std::unique_ptr<Node> remove_child(Node* child);
+    // Takes `child` out now and frees it at the end of the frame, so the child's own
+    // handler may call it and go on. Outside any tree it is freed at once.
+    void remove_and_free(Node* child);
     void move_child(Node* child, long to_index);  // negative counts from the end
     void reparent(Node* new_parent, long index = -1);
     bool is_ancestor_of(const Node* other) const;

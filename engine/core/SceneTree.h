@@ -96,6 +96,7 @@ public:
     void group_join(Node* n, const std::string& g);
     void group_leave(Node* n, const std::string& g);
     void queue_delete(Node* n);
+    void free_at_frame_end(std::unique_ptr<Node> removed);
     void structure_changed() { ++structure_version_; }
     void schedule_time(double seconds, TaskWake wake);
     void schedule_frames(int frames, TaskWake wake);
@@ -117,6 +118,7 @@ private:
     std::unordered_map<std::string, uint64_t> group_sorted_at_;
     std::vector<std::function<void()>> deferred_;
     std::vector<Ref<Node>> delete_queue_;
+    std::vector<std::unique_ptr<Node>> removed_;  // out of the tree, freed at frame end
 
     struct TimeWait { double at; uint64_t seq; uint64_t frame; TaskWake wake; };
     struct FrameWait { uint64_t at; TaskWake wake; };

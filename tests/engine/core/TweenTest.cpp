@@ -315,7 +315,7 @@ TEST_F(TweenTest, BoundNodeFreedMidTweenStopsSetting) {
     // Freed from inside one of its own steps: nothing after it runs.
     Puppet* host = tree.root()->create_child<Puppet>("Host");
     Tween* t2 = create_tween(host);
-    t2->tween_callback([&] { tree.root()->remove_child(host); });
+    t2->tween_callback([&] { tree.root()->remove_child(host).reset(); });
     t2->tween_callback([&] { ++after; });
     run(0.1);
     EXPECT_EQ(after, 0);
@@ -328,7 +328,7 @@ TEST_F(TweenTest, FreedTargetSkipsItsStepAndTheRestGoesOn) {
     tw->tween_property(target, "volume", 10.0, 0.5);
     tw->tween_callback([&] { log.push_back("after"); });
     run(0.25);
-    tree.root()->remove_child(target);
+    tree.root()->remove_child(target).reset();
     run(0.25 + kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"after"}));
 }
