@@ -267,11 +267,7 @@ void Node::start(Task task) {
     auto state = std::make_shared<TaskState>();
     state->node = this;
     tasks_.push_back(std::move(task));
-    // launch() may run code that starts more tasks on this node: resume through a
-    // handle, not a reference into tasks_.
-    Task::Handle h = tasks_.back().h_;
-    h.promise().state = std::move(state);
-    h.resume();
+    tasks_.back().launch(std::move(state));
 }
 
 size_t Node::running_tasks() {

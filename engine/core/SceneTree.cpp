@@ -5,7 +5,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Console.h"
-#include "engine/input/InputEvent.h"
 
 namespace mv {
 

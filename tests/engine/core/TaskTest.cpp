@@ -188,6 +188,29 @@ TEST(Task, SameRoutineStartedTwiceRunsTwiceIndependently) {
     EXPECT_EQ(n->running_tasks(), 0u);
 }
 
+// A task's first run starts more tasks on its own node, growing the node's task list
+// under the running one; each still runs and resumes once.
+TEST(Task, FirstRunStartingMoreTasksOnTheSameNode) {
+    SceneTree tree;
+    Node* n = tree.root()->create_child<Node>("N");
+    std::vector<int> resumed;
+    auto leaf = [&](int id) -> Task {
+        co_await next_frame();
+        resumed.push_back(id);
+    };
+    auto spawner = [&]() -> Task {
+        for (int i = 0; i < 40; ++i) n->start(leaf(i));
+        co_await next_frame();
+        resumed.push_back(-1);
+    };
+    n->start(spawner());
+    EXPECT_EQ(n->running_tasks(), 41u);
+    tree.advance(kFrame);
+    EXPECT_EQ(resumed.size(), 41u);
+    EXPECT_EQ(resumed.back(), -1);  // its wait was asked for after theirs
+    EXPECT_EQ(n->running_tasks(), 0u);
+}
+
 TEST(Task, FrameWaitsCountFrames) {
     SceneTree tree;
     struct Case {
