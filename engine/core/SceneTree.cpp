@@ -23,6 +23,12 @@ SceneTree::~SceneTree() {
     removed_.clear();
     root_->propagate_exit();
     root_.reset();
+    // Services after the nodes, newest first: leaving nodes still reached them.
+    while (!extension_order_.empty()) {
+        const size_t slot = extension_order_.back();
+        extension_order_.pop_back();
+        extensions_[slot].reset();  // the slot reads empty while the service ends
+    }
     if (g_current == this) g_current = prev_current_;
 }
 

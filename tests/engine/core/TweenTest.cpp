@@ -472,3 +472,28 @@ TEST(TweenTeardown, TreeDestroyedWithRunningTweensAndWaiters) {
         EXPECT_FALSE(resumed);
     }
 }
+
+// With no tree at all a tween is kept for the caller's chained calls but never runs;
+// killed ones and those whose node is gone are dropped when the next one is made.
+TEST(TweenOrphan, NoTreeTweensNeverRunAndDoNotPileUp) {
+    ConsoleCapture console;
+    ASSERT_EQ(SceneTree::current(), nullptr);
+    int calls = 0;
+    auto node = std::make_unique<Puppet>();
+    Ref<Tween> bound(create_tween(node.get()));
+    Ref<Tween> killed(create_tween(nullptr));
+    Ref<Tween> kept(create_tween(nullptr));
+    for (const Ref<Tween>& t : {bound, killed, kept}) t->tween_callback([&] { ++calls; });
+    EXPECT_TRUE(console.contains("no scene tree"));
+    killed->kill();
+    EXPECT_TRUE(killed);  // the caller may still look at it
+    node.reset();
+    create_tween(nullptr)->kill();
+    EXPECT_FALSE(bound);
+    EXPECT_FALSE(killed);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->is_valid());
+    SceneTree tree;  // a later tree does not take them over
+    for (int i = 0; i < 5; ++i) tree.advance(kFrame);
+    EXPECT_EQ(calls, 0);
+}
