@@ -101,7 +101,35 @@ void Node::add_child_node(std::unique_ptr<Node> child) {
     }
 }
 
+// Owners outside a subtree that left its parent no longer hold, unless the subtree
+// is going under them again (`staying_under`, a move inside one scene).
+static void drop_outside_owners(Node* top, const Node* staying_under) {
+    std::vector<Node*> stack{top};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        Node* o = n->get_owner();
+        if (o && o != top && !top->is_ancestor_of(o) &&
+            !(staying_under && (o == staying_under || o->is_ancestor_of(staying_under))))
+            n->set_owner(nullptr);
+        stack.insert(stack.end(), n->get_children().begin(), n->get_children().end());
+    }
+}
+
 std::unique_ptr<Node> Node::remove_child(Node* child) {
+    auto gone = take_child(child);
+    if (gone) drop_outside_owners(gone.get(), nullptr);
+    return gone;
+}
+
+void Node::remove_and_free(Node* child) {
+    std::unique_ptr<Node> gone = remove_child(child);
+    if (!gone) return;
+    gone->queued_free_ = true;
+    if (SceneTree* t = tree_ ? tree_ : SceneTree::current()) t->free_at_frame_end(std::move(gone));
+}
+
+std::unique_ptr<Node> Node::take_child(Node* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return nullptr;
     if (tree_) {
@@ -129,8 +157,9 @@ void Node::move_child(Node* child, long to_index) {
 
 void Node::reparent(Node* new_parent, long index) {
     if (!new_parent || new_parent == parent_ || new_parent == this || is_ancestor_of(new_parent)) return;
-    std::unique_ptr<Node> self = parent_ ? parent_->remove_child(this) : nullptr;
+    std::unique_ptr<Node> self = parent_ ? parent_->take_child(this) : nullptr;
     if (!self) return;  // a top-level node is owned by someone else
+    drop_outside_owners(this, new_parent);
     Node* raw = new_parent->add_child(std::move(self));
     if (index >= 0) new_parent->move_child(raw, index);
 }
@@ -164,7 +193,7 @@ static Node* find_owned_unique(const Node* scene, const Node* at, std::string_vi
 
 Node* Node::find_unique(std::string_view name) const {
     if (Node* f = find_owned_unique(this, this, name)) return f;
-    if (owner_) return find_owned_unique(owner_, owner_, name);
+    if (Node* o = owner_.get()) return find_owned_unique(o, o, name);
     return nullptr;
 }
 
@@ -198,7 +227,7 @@ void Node::own_subtree() {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (!n->owner_) n->owner_ = this;
+        if (!n->owner_.get()) n->set_owner(this);
         stack.insert(stack.end(), n->children_.begin(), n->children_.end());
     }
 }
@@ -238,11 +267,7 @@ void Node::start(Task task) {
     auto state = std::make_shared<TaskState>();
     state->node = this;
     tasks_.push_back(std::move(task));
-    // launch() may run code that starts more tasks on this node: resume through a
-    // handle, not a reference into tasks_.
-    Task::Handle h = tasks_.back().h_;
-    h.promise().state = std::move(state);
-    h.resume();
+    tasks_.back().launch(std::move(state));
 }
 
 size_t Node::running_tasks() {

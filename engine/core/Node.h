@@ -46,7 +46,12 @@ public:
     T* create_child(A&&... args) {
         return add_child(std::make_unique<T>(std::forward<A>(args)...));
     }
-    std::unique_ptr<Node> remove_child(Node* child);
+    // Takes `child` out (it leaves the tree now) and hands it over; dropping the result
+    // frees it at once, which is unsafe from inside the child's own handlers.
+    [[nodiscard]] std::unique_ptr<Node> remove_child(Node* child);
+    // Takes `child` out now and frees it at the end of the frame, so the child's own
+    // handler may call it and go on. Outside any tree it is freed at once.
+    void remove_and_free(Node* child);
     void move_child(Node* child, long to_index);  // negative counts from the end
     void reparent(Node* new_parent, long index = -1);
     bool is_ancestor_of(const Node* other) const;
@@ -63,9 +68,11 @@ public:
     bool has_node(std::string_view path) const { return get_node(path) != nullptr; }
 
     // Scene ownership: the root of the scene a node was built in. `%Name` lookups
-    // resolve among the nodes owned by one scene root.
-    Node* get_owner() const { return owner_; }
-    void set_owner(Node* owner) { owner_ = owner; }
+    // resolve among the nodes owned by one scene root. A node taken out from under its
+    // owner loses it (a move that stays under the owner keeps it); nodes owned by a
+    // root that moves with them keep theirs. A freed owner reads as none.
+    Node* get_owner() const { return owner_.get(); }
+    void set_owner(Node* owner) { owner_ = Ref<Node>(owner); }
     void own_subtree();  // this node becomes the owner of every unowned descendant
     void set_unique_name(bool unique) { unique_ = unique; }
     bool is_unique_name() const { return unique_; }
@@ -121,6 +128,7 @@ public:
 private:
     friend class SceneTree;
     void add_child_node(std::unique_ptr<Node> child);
+    std::unique_ptr<Node> take_child(Node* child);  // remove_child without the owner check
     std::string unique_child_name(const std::string& wanted);
     void propagate_enter(SceneTree* tree);
     void propagate_ready();
@@ -130,7 +138,7 @@ private:
 
     std::string name_;
     Node* parent_ = nullptr;
-    Node* owner_ = nullptr;
+    Ref<Node> owner_;
     std::vector<Node*> children_;  // owned
     // Names of the children, and the next suffix to try per base name, so adding
     // thousands of same-named objects stays linear.

@@ -5,7 +5,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Console.h"
-#include "engine/input/InputEvent.h"
 
 namespace mv {
 
@@ -21,15 +20,22 @@ SceneTree::SceneTree() : root_(std::make_unique<Node>("root")) {
 }
 
 SceneTree::~SceneTree() {
+    removed_.clear();
     root_->propagate_exit();
     root_.reset();
+    // Services after the nodes, newest first: leaving nodes still reached them.
+    while (!extension_order_.empty()) {
+        const size_t slot = extension_order_.back();
+        extension_order_.pop_back();
+        extensions_[slot].reset();  // the slot reads empty while the service ends
+    }
     if (g_current == this) g_current = prev_current_;
 }
 
 // ------------------------------------------------------------------ scenes
 
 Node* SceneTree::set_current_scene(std::unique_ptr<Node> scene) {
-    if (Node* old = current_scene_.get()) root_->remove_child(old);  // freed here
+    if (Node* old = current_scene_.get()) root_->take_child(old).reset();  // freed before the new one enters
     if (!scene) return nullptr;
     Node* raw = root_->add_child(std::move(scene));
     current_scene_ = Ref<Node>(raw);
@@ -203,15 +209,21 @@ void SceneTree::flush_deferred() {
 
 void SceneTree::queue_delete(Node* n) { delete_queue_.emplace_back(n); }
 
+void SceneTree::free_at_frame_end(std::unique_ptr<Node> removed) { removed_.push_back(std::move(removed)); }
+
 void SceneTree::flush_deletes() {
-    while (!delete_queue_.empty()) {
+    while (!delete_queue_.empty() || !removed_.empty()) {
+        // Removed nodes first: one also queued for freeing is then simply gone.
+        std::vector<std::unique_ptr<Node>> removed = std::move(removed_);
+        removed_.clear();
+        removed.clear();
         auto batch = std::move(delete_queue_);
         delete_queue_.clear();
         for (auto& ref : batch) {
             Node* n = ref.get();
             if (!n) continue;
             if (n->parent_) {
-                n->parent_->remove_child(n);  // the returned owner frees it
+                n->parent_->take_child(n).reset();
             } else if (n == root_.get()) {
                 print_line("queue_free: the root is not freed");
             } else {

@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Node.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
+#include "engine/core/TreeExtension.h"
 
 namespace mv {
 
@@ -80,6 +82,25 @@ public:
     std::function<bool(const InputEvent&)> gui_input;    // true when a control took the event
     std::function<bool(const InputEvent&)> world_input;  // pointer picking of areas
 
+    // ---- per-tree services (TreeExtension.h): made on first use, ended with the tree
+    template <class T>
+    T& ext() {
+        static_assert(std::is_base_of_v<TreeExtension, T>, "ext: a service derives from TreeExtension");
+        if (T* found = find_ext<T>()) return *found;
+        auto made = std::make_unique<T>(*this);  // may itself reach other services
+        T& service = *made;
+        const size_t slot = detail::extension_slot<T>();
+        if (slot >= extensions_.size()) extensions_.resize(slot + 1);
+        extensions_[slot] = std::move(made);
+        extension_order_.push_back(slot);
+        return service;
+    }
+    template <class T>
+    T* find_ext() const {
+        const size_t slot = detail::extension_slot<T>();
+        return slot < extensions_.size() ? static_cast<T*>(extensions_[slot].get()) : nullptr;
+    }
+
     // ---- quitting
     void quit(int code = 0) { quit_requested_ = true; exit_code_ = code; }
     bool quit_requested() const { return quit_requested_; }
@@ -96,6 +117,7 @@ public:
     void group_join(Node* n, const std::string& g);
     void group_leave(Node* n, const std::string& g);
     void queue_delete(Node* n);
+    void free_at_frame_end(std::unique_ptr<Node> removed);
     void structure_changed() { ++structure_version_; }
     void schedule_time(double seconds, TaskWake wake);
     void schedule_frames(int frames, TaskWake wake);
@@ -117,6 +139,7 @@ private:
     std::unordered_map<std::string, uint64_t> group_sorted_at_;
     std::vector<std::function<void()>> deferred_;
     std::vector<Ref<Node>> delete_queue_;
+    std::vector<std::unique_ptr<Node>> removed_;  // out of the tree, freed at frame end
 
     struct TimeWait { double at; uint64_t seq; uint64_t frame; TaskWake wake; };
     struct FrameWait { uint64_t at; TaskWake wake; };
@@ -142,6 +165,8 @@ private:
     bool quit_requested_ = false;
     int exit_code_ = 0;
     SceneTree* prev_current_ = nullptr;
+    std::vector<std::unique_ptr<TreeExtension>> extensions_;  // by slot
+    std::vector<size_t> extension_order_;                      // slots in order of creation
 };
 
 // Scenes are factory functions registered under a key ("Wetlands/Objects/pond").

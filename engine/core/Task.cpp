@@ -39,6 +39,14 @@ void Task::destroy() {
     h.destroy();
 }
 
+void Task::launch(std::shared_ptr<TaskState> state) {
+    // The first run may start more tasks on the node and move this Task in its list:
+    // after resume() only the local handle is used.
+    Handle h = h_;
+    h.promise().state = std::move(state);
+    h.resume();
+}
+
 std::coroutine_handle<> Task::await_suspend(Handle parent) noexcept {
     auto& p = h_.promise();
     p.state = parent.promise().state;

@@ -58,8 +58,8 @@ void Timer::process(double dt) {
             left_ += wait_time;
         }
         timeout.emit();
-        // The handler may have freed us, stopped us or restarted us with its own time.
-        if (alive.expired() || generation_ != gen || stopped_) return;
+        // The handler may have freed us, taken us out, stopped us or restarted us with its own time.
+        if (alive.expired() || !is_inside_tree() || generation_ != gen || stopped_) return;
     }
 }
 

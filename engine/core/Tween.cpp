@@ -49,16 +49,18 @@ Variant add_values(const Variant& a, const Variant& b) {
 
 namespace detail {
 
-// Owns the tweens of one tree. Kept alive by its connection to the tree's
-// process_frame signal, so it goes when the tree goes.
-class TweenRunner {
+// Owns the tweens of one tree, as a service of the tree.
+class TweenRunner : public TreeExtension {
 public:
-    explicit TweenRunner(SceneTree* tree) : tree_(tree) {
-        if (tree) tree_token_ = tree->lifetoken();
+    explicit TweenRunner(SceneTree& tree) : tree_(&tree) {
+        tree.process_frame.connect(this, [this] { step(tree_->last_dt()); });
     }
+    // For tweens made with no tree at all: never stepped.
+    TweenRunner() = default;
 
     Tween* make(Node* bound) {
-        tweens_.push_back(std::unique_ptr<Tween>(new Tween(self_, bound)));
+        if (!tree_) drop_orphans();
+        tweens_.push_back(std::unique_ptr<Tween>(new Tween(this, bound)));
         return tweens_.back().get();
     }
 
@@ -72,11 +74,10 @@ public:
     }
 
     void schedule_reap() {
-        if (reap_pending_ || !tree_ || tree_token_.expired()) return;
+        if (reap_pending_ || !tree_) return;
         reap_pending_ = true;
-        std::weak_ptr<TweenRunner> self = self_;
-        tree_->call_deferred([self] {
-            if (auto r = self.lock()) r->reap();
+        tree_->call_deferred([this, token = lifetoken()] {
+            if (!token.expired()) reap();
         });
     }
 
@@ -89,40 +90,24 @@ public:
         dead.clear();  // after the list is consistent again
     }
 
-    SceneTree* tree_;
-    std::weak_ptr<void> tree_token_;
-    std::weak_ptr<TweenRunner> self_;
+    // Orphans never run, so nothing reaps them: the killed ones and those whose node
+    // is gone go when the next one is made.
+    void drop_orphans() {
+        std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return !t->is_valid() || t->bound_lost(); });
+    }
+
+    SceneTree* tree_ = nullptr;
     std::vector<std::unique_ptr<Tween>> tweens_;
     bool reap_pending_ = false;
 };
 
 namespace {
-struct RunnerEntry {
-    const SceneTree* tree;
-    std::weak_ptr<void> tree_token;
-    std::weak_ptr<TweenRunner> runner;
-};
-
-std::shared_ptr<TweenRunner> runner_for(SceneTree* tree) {
-    if (!tree) {
-        // Never stepped; keeps the caller's chained calls valid.
-        static std::shared_ptr<TweenRunner> orphan = [] {
-            auto r = std::make_shared<TweenRunner>(nullptr);
-            r->self_ = r;
-            return r;
-        }();
-        print_line("create_tween: no scene tree; the tween will not run");
-        return orphan;
-    }
-    static std::vector<RunnerEntry> entries;
-    std::erase_if(entries, [](const RunnerEntry& e) { return e.tree_token.expired() || e.runner.expired(); });
-    for (auto& e : entries)
-        if (e.tree == tree) return e.runner.lock();
-    auto r = std::make_shared<TweenRunner>(tree);
-    r->self_ = r;
-    tree->process_frame.connect([r] { r->step(r->tree_->last_dt()); });
-    entries.push_back({tree, tree->lifetoken(), r});
-    return r;
+TweenRunner& runner_for(SceneTree* tree) {
+    if (tree) return tree->ext<TweenRunner>();
+    // Keeps the caller's chained calls valid. Not a tree's state: no tree exists.
+    static TweenRunner orphans;
+    print_line("create_tween: no scene tree; the tween will not run");
+    return orphans;
 }
 }  // namespace
 
@@ -131,10 +116,10 @@ std::shared_ptr<TweenRunner> runner_for(SceneTree* tree) {
 Tween* create_tween(Node* bound) {
     if (!bound) print_line("create_tween: no node to bind; the tween belongs to the tree");
     SceneTree* tree = bound && bound->get_tree() ? bound->get_tree() : SceneTree::current();
-    return detail::runner_for(tree)->make(bound);
+    return detail::runner_for(tree).make(bound);
 }
 
-Tween* create_tween(SceneTree& tree) { return detail::runner_for(&tree)->make(nullptr); }
+Tween* create_tween(SceneTree& tree) { return detail::runner_for(&tree).make(nullptr); }
 
 // ----------------------------------------------------------------- tweener
 
@@ -206,7 +191,7 @@ bool Tweener::update(double t) {
 
 // ------------------------------------------------------------------- tween
 
-Tween::Tween(std::weak_ptr<detail::TweenRunner> runner, Node* bound) : runner_(std::move(runner)) {
+Tween::Tween(detail::TweenRunner* runner, Node* bound) : runner_(runner) {
     if (bound) {
         has_bound_ = true;
         bound_ = bound->lifetoken();
@@ -325,7 +310,7 @@ void Tween::kill() {
 void Tween::mark_dead() {
     if (dead_) return;
     dead_ = true;
-    if (auto r = runner_.lock()) r->schedule_reap();
+    runner_->schedule_reap();
 }
 
 void Tween::finish() {

@@ -7,7 +7,7 @@
 //   co_await until(tw->finished);
 //
 // Steps run one after another; parallel() puts the next one beside the previous.
-// The tree's tween runner owns every tween: it steps them at the start of each frame
+// The tree's tween runner (a service of the tree) owns every tween: it steps them at the start of each frame
 // (before nodes process) and frees the finished or killed ones at the end of the frame.
 // Keep a Ref<Tween> to look at one later. A tween is not reusable once finished.
 #pragma once
@@ -141,7 +141,7 @@ public:
 private:
     friend class Tweener;
     friend class detail::TweenRunner;
-    Tween(std::weak_ptr<detail::TweenRunner> runner, Node* bound);
+    Tween(detail::TweenRunner* runner, Node* bound);
     Tweener& append(std::unique_ptr<Tweener> t);
     bool bound_lost() const;
     double loop_length() const;
@@ -149,7 +149,7 @@ private:
     void mark_dead();
     void rewind_all();
 
-    std::weak_ptr<detail::TweenRunner> runner_;
+    detail::TweenRunner* runner_;  // owns this tween
     bool has_bound_ = false;
     std::weak_ptr<void> bound_;
     Node* bound_node_ = nullptr;  // valid while bound_ lives

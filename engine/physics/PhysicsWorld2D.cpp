@@ -10,16 +10,6 @@ namespace mv {
 
 namespace {
 
-struct WorldEntry {
-    Ref<SceneTree> tree;
-    std::unique_ptr<PhysicsWorld2D> world;
-};
-
-std::map<SceneTree*, WorldEntry>& worlds() {
-    static std::map<SceneTree*, WorldEntry> w;
-    return w;
-}
-
 void collect_areas(Node* n, std::vector<Area2D*>& out) {
     if (auto* a = dynamic_cast<Area2D*>(n)) out.push_back(a);
     for (Node* c : n->get_children()) collect_areas(c, out);
@@ -69,34 +59,22 @@ int canvas_rank(const Area2D* a) {
 
 }  // namespace
 
-PhysicsWorld2D::PhysicsWorld2D(SceneTree* tree) : tree_(tree) {}
-PhysicsWorld2D::~PhysicsWorld2D() = default;
-
-PhysicsWorld2D* PhysicsWorld2D::for_tree(SceneTree* tree) {
-    if (!tree) return nullptr;
-    auto& w = worlds();
-    for (auto it = w.begin(); it != w.end();)
-        it = it->second.tree.get() ? std::next(it) : w.erase(it);
-    auto it = w.find(tree);
-    if (it != w.end()) return it->second.world.get();
-
-    auto world = std::make_unique<PhysicsWorld2D>(tree);
-    PhysicsWorld2D* raw = world.get();
-    tree->physics_step.connect(raw, [raw](double) {
-        raw->step();
-        raw->refresh_hover();
+PhysicsWorld2D::PhysicsWorld2D(SceneTree& tree) : tree_(&tree) {
+    tree.physics_step.connect(this, [this](double) {
+        step();
+        refresh_hover();
     });
-    tree->root()->tree_exiting.connect(raw, [raw]() { raw->dying_ = true; });
+    tree.root()->tree_exiting.connect(this, [this]() { dying_ = true; });
     // Chain after whatever world input was there before.
-    auto previous = std::move(tree->world_input);
-    tree->world_input = [token = std::weak_ptr<void>(raw->lifetoken()), raw, previous](const InputEvent& ev) {
-        bool took = !token.expired() && raw->pick(ev);
+    auto previous = std::move(tree.world_input);
+    tree.world_input = [token = lifetoken(), this, previous](const InputEvent& ev) {
+        bool took = !token.expired() && pick(ev);
         if (previous && previous(ev)) took = true;
         return took;
     };
-    w[tree] = WorldEntry{Ref<SceneTree>(tree), std::move(world)};
-    return raw;
 }
+
+PhysicsWorld2D::~PhysicsWorld2D() = default;
 
 std::vector<Area2D*> PhysicsWorld2D::areas() const {
     std::vector<Area2D*> out;

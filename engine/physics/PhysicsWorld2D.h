@@ -1,7 +1,7 @@
 // The areas of one scene tree: overlap refresh on each physics step, pointer picking
 // (installed as the tree's world_input) and point/segment queries.
 //
-// Made on demand per tree (for_tree) and dropped with it. Pointer events are turned
+// Made on demand per tree (for_tree, a service of the tree) and dropped with it. Pointer events are turned
 // into each area's canvas space (the current camera's view for the world, the layer's
 // own transform on a CanvasLayer). Picking reports a click to every pickable area
 // under the pointer, topmost canvas layer first, then higher z, then later in the
@@ -30,17 +30,16 @@ struct RayHit {
     int shape_idx = -1;
 };
 
-class PhysicsWorld2D : public Object {
+class PhysicsWorld2D : public TreeExtension {
 public:
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
-    explicit PhysicsWorld2D(SceneTree* tree);
+    // Made by the tree (SceneTree::ext) and hooked to its physics steps and world input; use for_tree().
+    explicit PhysicsWorld2D(SceneTree& tree);
     ~PhysicsWorld2D() override;
-    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
-    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
-    // The world of `tree`, made (and hooked to its physics steps and world input) on first use.
-    static PhysicsWorld2D* for_tree(SceneTree* tree);
+    // The world of `tree`, made on first use; nullptr for a null tree.
+    static PhysicsWorld2D* for_tree(SceneTree* tree) { return tree ? &tree->ext<PhysicsWorld2D>() : nullptr; }
 
     // Refreshes every overlap list and emits the changes (the tree calls it each step).
     void step();

@@ -1,8 +1,6 @@
 #include "engine/ui/Gui.h"
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -11,16 +9,6 @@
 namespace mv {
 
 namespace {
-
-struct Entry {
-    std::weak_ptr<void> token;
-    std::unique_ptr<Gui> gui;
-};
-
-std::unordered_map<SceneTree*, Entry>& registry() {
-    static std::unordered_map<SceneTree*, Entry> r;
-    return r;
-}
 
 struct Candidate {
     int layer;
@@ -54,30 +42,17 @@ double relative_scale(const Control* c) {
 
 }  // namespace
 
-Gui* Gui::of(SceneTree* tree) {
-    if (!tree) return nullptr;
-    auto& reg = registry();
-    auto it = reg.find(tree);
-    if (it != reg.end() && !it->second.token.expired()) return it->second.gui.get();
-    // Trees that died leave their entries behind; a new tree may even reuse the address.
-    for (auto e = reg.begin(); e != reg.end();) e = e->second.token.expired() ? reg.erase(e) : std::next(e);
-    Entry entry{tree->lifetoken(), std::unique_ptr<Gui>(new Gui(tree))};
-    Gui* g = entry.gui.get();
-    reg[tree] = std::move(entry);
-    return g;
-}
-
 void install_gui(SceneTree& tree) {
     Gui* g = Gui::of(&tree);
     tree.gui_input = [g](const InputEvent& ev) { return g->input(ev); };
 }
 
-Gui::Gui(SceneTree* tree) : tree_(tree) {
+Gui::Gui(SceneTree& tree) : tree_(&tree) {
     // Walking a big world for every mouse motion would be slow; the order is kept for
     // the frame. Moves of siblings and z changes show from the next frame on.
-    tree->node_added.connect(tree, [this](Node*) { order_dirty_ = true; });
-    tree->node_removed.connect(tree, [this](Node*) { order_dirty_ = true; });
-    tree->process_frame.connect(tree, [this] { order_dirty_ = true; });
+    tree.node_added.connect(this, [this](Node*) { order_dirty_ = true; });
+    tree.node_removed.connect(this, [this](Node*) { order_dirty_ = true; });
+    tree.process_frame.connect(this, [this] { order_dirty_ = true; });
 }
 
 const std::vector<Ref<Control>>& Gui::drawing_order() const {

@@ -22,10 +22,13 @@
 
 namespace mv {
 
-class Gui {
+class Gui : public TreeExtension {
 public:
+    // Made by the tree (SceneTree::ext); use of().
+    explicit Gui(SceneTree& tree);
+
     // The GUI state of a tree, made on first use; nullptr for a null tree.
-    static Gui* of(SceneTree* tree);
+    static Gui* of(SceneTree* tree) { return tree ? &tree->ext<Gui>() : nullptr; }
 
     bool input(const InputEvent& ev);
 
@@ -49,7 +52,6 @@ public:
     void invalidate_order() { order_dirty_ = true; }
 
 private:
-    explicit Gui(SceneTree* tree);
     const std::vector<Ref<Control>>& drawing_order() const;
     bool pointer_event(const InputEvent& ev);
     bool focus_event(const InputEvent& ev);

@@ -55,7 +55,7 @@ void Singletons::uninstall() {
     for (mv::Node* n : std::initializer_list<mv::Node*>{g_sdklogin.get(), g_pubmanager.get(), g_audioengine.get(),
                                                         g_economix.get(),
                                                         g_gamestate.get()}) {
-        if (n && n->get_parent()) n->get_parent()->remove_child(n);
+        if (n && n->get_parent()) n->get_parent()->remove_child(n).reset();  // freed before the next install
     }
     g_gamestate.reset();
     g_economix.reset();

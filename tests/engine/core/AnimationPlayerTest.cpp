@@ -254,7 +254,7 @@ TEST_F(AnimationPlayerTest, MethodKeyMaySwitchStopOrFreeThePlayer) {
     // Freed by its own key: the keys after it in the same frame do not run.
     log.clear();
     Animation c(1.0);
-    c.add_method_track({{0.25, [this] { scene->remove_child(player); }}});
+    c.add_method_track({{0.25, [this] { scene->remove_child(player).reset(); }}});
     c.add_method_track({{0.25, [this] { log.push_back("after free"); }}});
     player->add_animation("c", std::move(c));
     player->play("c");

@@ -79,7 +79,7 @@ TEST(SceneTree, HookOrderChildrenReadyFirstAndExitChildrenFirst) {
     Node* raw = tree.root()->add_child(std::move(a));
     EXPECT_EQ(log, (std::vector<std::string>{"enter A", "enter B", "enter C", "ready C", "ready B", "ready A"}));
     log.clear();
-    tree.root()->remove_child(raw);  // freed at once by the discarded owner
+    tree.root()->remove_child(raw).reset();  // freed at once
     EXPECT_EQ(log, (std::vector<std::string>{"exit C", "exit B", "exit A"}));
 }
 
@@ -110,7 +110,7 @@ TEST(SceneTree, GroupsInTreeOrderAndFollowMembership) {
     EXPECT_EQ(tree.get_nodes_in_group("object")[0], a);
     inner->remove_from_group("object");
     EXPECT_EQ(tree.get_nodes_in_group("object").size(), 2u);
-    tree.root()->remove_child(b);
+    tree.root()->remove_and_free(b);  // leaves its groups at once
     EXPECT_EQ(tree.get_nodes_in_group("object").size(), 1u);
     // call_group survives a member freeing another.
     Node* c = tree.root()->create_child<Node>("C");
@@ -118,7 +118,7 @@ TEST(SceneTree, GroupsInTreeOrderAndFollowMembership) {
     int calls = 0;
     tree.call_group("object", [&](Node* n) {
         ++calls;
-        if (n == a) tree.root()->remove_child(c);
+        if (n == a) tree.root()->remove_child(c).reset();
     });
     EXPECT_EQ(calls, 1);
 }
@@ -169,7 +169,7 @@ TEST(SceneTree, DeferredCallsSkipFreedNodes) {
     int ran = 0;
     tree.call_deferred(n, [&] { ++ran; });
     tree.call_deferred([&] { ++ran; });
-    tree.root()->remove_child(n);
+    tree.root()->remove_child(n).reset();
     EXPECT_EQ(ran, 0);
     tree.advance(0.016);
     EXPECT_EQ(ran, 1);

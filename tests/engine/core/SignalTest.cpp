@@ -70,7 +70,7 @@ TEST(Signal, HandlerFreeingTheOwnerOfALaterSlotSkipsThatSlot) {
     auto plain = std::make_unique<Object>();
     sig.connect([&] {
         log.push_back("killer");
-        tree.root()->remove_child(victim);  // freed now, not at frame end
+        tree.root()->remove_child(victim).reset();  // freed now, not at frame end
         plain.reset();
     });
     sig.connect(victim, [&] { log.push_back("victim"); });

@@ -63,8 +63,10 @@ TEST(Task, ManyConcurrentTasksResumeOnTimeAndFreedOnesNever) {
     std::vector<bool> freed(200, false);
     for (int i = 0; i < 200; i += 7) {
         freed[static_cast<size_t>(i)] = true;
-        if (i % 2) nodes[static_cast<size_t>(i)]->queue_free();
-        else tree.root()->remove_child(nodes[static_cast<size_t>(i)].get());
+        Node* n = nodes[static_cast<size_t>(i)].get();
+        if (i % 3 == 0) n->queue_free();
+        else if (i % 3 == 1) tree.root()->remove_and_free(n);
+        else tree.root()->remove_child(n).reset();
     }
     const size_t logged_before_free = log.size();
     frames(tree, 200);
@@ -159,8 +161,8 @@ TEST(Task, FreedNodeWhileAwaitingSignalNeverResumes) {
     c->start(nested());
     EXPECT_EQ(sig.connection_count(), 3u);
     a->queue_free();
-    tree.root()->remove_child(b);
-    tree.root()->remove_child(c);
+    tree.root()->remove_child(b).reset();
+    tree.root()->remove_and_free(c);
     tree.advance(kFrame);
     EXPECT_EQ(sig.connection_count(), 0u);
     sig.emit(1);
@@ -183,6 +185,29 @@ TEST(Task, SameRoutineStartedTwiceRunsTwiceIndependently) {
     EXPECT_EQ(n->running_tasks(), 1u);
     frames(tree, 30);
     EXPECT_EQ(log, (std::vector<std::string>{"fast", "slow"}));
+    EXPECT_EQ(n->running_tasks(), 0u);
+}
+
+// A task's first run starts more tasks on its own node, growing the node's task list
+// under the running one; each still runs and resumes once.
+TEST(Task, FirstRunStartingMoreTasksOnTheSameNode) {
+    SceneTree tree;
+    Node* n = tree.root()->create_child<Node>("N");
+    std::vector<int> resumed;
+    auto leaf = [&](int id) -> Task {
+        co_await next_frame();
+        resumed.push_back(id);
+    };
+    auto spawner = [&]() -> Task {
+        for (int i = 0; i < 40; ++i) n->start(leaf(i));
+        co_await next_frame();
+        resumed.push_back(-1);
+    };
+    n->start(spawner());
+    EXPECT_EQ(n->running_tasks(), 41u);
+    tree.advance(kFrame);
+    EXPECT_EQ(resumed.size(), 41u);
+    EXPECT_EQ(resumed.back(), -1);  // its wait was asked for after theirs
     EXPECT_EQ(n->running_tasks(), 0u);
 }
 
@@ -211,7 +236,7 @@ TEST(Task, FrameWaitsCountFrames) {
         EXPECT_EQ(resumed, 0) << c.what;
         tree.advance(c.dt);
         EXPECT_EQ(resumed, 1) << c.what;
-        tree.root()->remove_child(n);
+        tree.root()->remove_and_free(n);
     }
 }
 

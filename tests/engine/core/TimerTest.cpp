@@ -136,17 +136,22 @@ TEST(Timer, HandlerTakesOverInsideAFrameOfManyPeriods) {
 }
 
 TEST(Timer, FreedByItsOwnTimeoutMidCatchUp) {
-    SceneTree tree;
-    Timer* t = add_timer(tree, 0.1, false);
-    int fired = 0;
-    t->timeout.connect([&] {
-        ++fired;
-        tree.root()->remove_child(t);  // freed at once, inside process()
-    });
-    t->start();
-    tree.advance(1.0);
-    EXPECT_EQ(fired, 1);
-    EXPECT_EQ(tree.root()->get_child_count(), 0u);
+    for (bool at_once : {true, false}) {
+        SceneTree tree;
+        Timer* t = add_timer(tree, 0.1, false);
+        Ref<Node> ref(t);
+        int fired = 0;
+        t->timeout.connect([&] {
+            ++fired;
+            if (at_once) tree.root()->remove_child(t).reset();  // freed inside process()
+            else tree.root()->remove_and_free(t);             // out now, freed at frame end
+        });
+        t->start();
+        tree.advance(1.0);  // ten periods due in one frame
+        EXPECT_EQ(fired, 1) << at_once;
+        EXPECT_EQ(tree.root()->get_child_count(), 0u) << at_once;
+        EXPECT_FALSE(ref) << at_once;
+    }
 }
 
 TEST(Timer, AutostartOnReadyAndZeroWaitRefused) {

@@ -315,7 +315,7 @@ TEST_F(TweenTest, BoundNodeFreedMidTweenStopsSetting) {
     // Freed from inside one of its own steps: nothing after it runs.
     Puppet* host = tree.root()->create_child<Puppet>("Host");
     Tween* t2 = create_tween(host);
-    t2->tween_callback([&] { tree.root()->remove_child(host); });
+    t2->tween_callback([&] { tree.root()->remove_child(host).reset(); });
     t2->tween_callback([&] { ++after; });
     run(0.1);
     EXPECT_EQ(after, 0);
@@ -328,7 +328,7 @@ TEST_F(TweenTest, FreedTargetSkipsItsStepAndTheRestGoesOn) {
     tw->tween_property(target, "volume", 10.0, 0.5);
     tw->tween_callback([&] { log.push_back("after"); });
     run(0.25);
-    tree.root()->remove_child(target);
+    tree.root()->remove_child(target).reset();
     run(0.25 + kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"after"}));
 }
@@ -471,4 +471,29 @@ TEST(TweenTeardown, TreeDestroyedWithRunningTweensAndWaiters) {
         EXPECT_GT(level, 0.0);
         EXPECT_FALSE(resumed);
     }
+}
+
+// With no tree at all a tween is kept for the caller's chained calls but never runs;
+// killed ones and those whose node is gone are dropped when the next one is made.
+TEST(TweenOrphan, NoTreeTweensNeverRunAndDoNotPileUp) {
+    ConsoleCapture console;
+    ASSERT_EQ(SceneTree::current(), nullptr);
+    int calls = 0;
+    auto node = std::make_unique<Puppet>();
+    Ref<Tween> bound(create_tween(node.get()));
+    Ref<Tween> killed(create_tween(nullptr));
+    Ref<Tween> kept(create_tween(nullptr));
+    for (const Ref<Tween>& t : {bound, killed, kept}) t->tween_callback([&] { ++calls; });
+    EXPECT_TRUE(console.contains("no scene tree"));
+    killed->kill();
+    EXPECT_TRUE(killed);  // the caller may still look at it
+    node.reset();
+    create_tween(nullptr)->kill();
+    EXPECT_FALSE(bound);
+    EXPECT_FALSE(killed);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->is_valid());
+    SceneTree tree;  // a later tree does not take them over
+    for (int i = 0; i < 5; ++i) tree.advance(kFrame);
+    EXPECT_EQ(calls, 0);
 }

@@ -143,7 +143,7 @@ TEST_F(AreaPick, NotPickableOrDisabledAreasAreSkipped) {
 TEST_F(AreaPick, HandlerFreeingAnotherAreaIsSafe) {
     auto* under = make("Under", {0, 0}, Shape2D::circle(50));
     auto* over = make("Over", {0, 0}, Shape2D::circle(50));
-    over->input_event.connect(over, [&](const InputEvent&, int) { tree.root()->remove_child(under); });
+    over->input_event.connect(over, [&](const InputEvent&, int) { tree.root()->remove_child(under).reset(); });
     Input::parse_input_event(InputEventMouseButton::make(MOUSE_BUTTON_LEFT, true, {0, 0}));
     EXPECT_EQ(hits, (std::vector<std::string>{"Over@0/0 down"}));
 }
