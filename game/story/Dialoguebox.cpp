@@ -57,6 +57,12 @@ void Dialoguebox::build() {
     set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
     set_mouse_filter(mv::MouseFilter::Stop);  // the world takes no clicks while a line shows
 
+    // A soft shadow under the paper, as the light comes from the upper left.
+    auto* shadow = create_child<mv::Panel>("Shadow");
+    shadow->set_style(mv::StyleBox::flat(mv::Color(0.23, 0.18, 0.16, 0.22), 14));
+    shadow->set_mouse_filter(mv::MouseFilter::Ignore);
+    shadow_ = shadow;
+
     auto* panel = create_child<mv::Panel>("Textpanel");
     panel->set_style(mv::StyleBox::flat(kCream, 12, 3, kEdge));
     panel->set_mouse_filter(mv::MouseFilter::Ignore);
@@ -80,12 +86,17 @@ void Dialoguebox::build() {
 
     auto* text = column->create_child<mv::RichLabel>("Text");
     text->set_translate(false);
-    text->set_font_size(20);
+    text->set_font_size(22);
     text->set_font_color(kInk);
     text->set_autowrap(true);
     text->set_v_size_flags(mv::SIZE_EXPAND_FILL);
     text->set_mouse_filter(mv::MouseFilter::Ignore);
     text_ = text;
+
+    auto* choices = column->create_child<mv::VBoxContainer>("Choices");
+    choices->set_separation(6);
+    choices->set_mouse_filter(mv::MouseFilter::Ignore);
+    choices_ = choices;
 
     auto* row = column->create_child<mv::HBoxContainer>("Buttons");
     row->set_alignment(mv::BoxAlign::End);
@@ -110,16 +121,19 @@ void Dialoguebox::build() {
 
 void Dialoguebox::layout() {
     // Along the bottom of the window; a video call sits a little higher, framed by the call.
-    mv::Panel* panel = panel_.get();
-    panel->set_anchor(mv::SIDE_LEFT, 0);
-    panel->set_anchor(mv::SIDE_RIGHT, 1);
-    panel->set_anchor(mv::SIDE_TOP, 1);
-    panel->set_anchor(mv::SIDE_BOTTOM, 1);
     const double lift = visioconf ? 60 : 0;
-    panel->set_offset(mv::SIDE_LEFT, 80);
-    panel->set_offset(mv::SIDE_RIGHT, -80);
-    panel->set_offset(mv::SIDE_TOP, -250 - lift);
-    panel->set_offset(mv::SIDE_BOTTOM, -30 - lift);
+    auto place = [lift](mv::Control* c, mv::Vector2 shift) {
+        c->set_anchor(mv::SIDE_LEFT, 0);
+        c->set_anchor(mv::SIDE_RIGHT, 1);
+        c->set_anchor(mv::SIDE_TOP, 1);
+        c->set_anchor(mv::SIDE_BOTTOM, 1);
+        c->set_offset(mv::SIDE_LEFT, 80 + shift.x);
+        c->set_offset(mv::SIDE_RIGHT, -80 + shift.x);
+        c->set_offset(mv::SIDE_TOP, -240 - lift + shift.y);
+        c->set_offset(mv::SIDE_BOTTOM, -30 - lift + shift.y);
+    };
+    place(panel_.get(), {0, 0});
+    place(shadow_.get(), {3, 6});
 }
 
 std::string Dialoguebox::speaker_name(const std::string& character) {
@@ -176,13 +190,7 @@ void Dialoguebox::enter_root() {
     else displaynode(root["next"].as_string());
 }
 
-std::string Dialoguebox::line_of(const mv::Dictionary& node) const {
-    const mv::Variant& text = node["text"];
-    if (text.is_string()) return mv::translations().tr(text.as_string());
-    const std::string lang = has_gamestate() ? gamestate().lang : "en";
-    if (text.has(lang) && !text[lang].as_string().empty()) return text[lang].as_string();
-    return text["en"].as_string();
-}
+std::string Dialoguebox::line_of(const mv::Dictionary& node) const { return text_in_language(node["text"]); }
 
 void Dialoguebox::displaynode(const std::string& id) {
     if (displaying_ || !running_) return;
@@ -204,16 +212,19 @@ void Dialoguebox::displaynode(const std::string& id) {
     const std::string character = node["character"].as_string();
     if (!character.empty()) name_->set_text(speaker_name(character));
     text_->set_text(line_of(node));
+    clearchoices();
+    // Choices take the place of the OK button; a node whose choices make no button keeps it.
+    const bool buttons = haschoices && makechoices(node) > 0;
+    ok_->set_visible(!buttons);
     ok_->set_text(lastnode_ ? "end" : "OK");
 
-    // Type the line out; the button waits until it is all there.
+    // Type the line out; the buttons wait until it is all there.
     const int chars = text_->get_total_character_count();
     type_duration_ = chars * kCharTime;
     typed_for_ = 0.0;
     typing_ = type_duration_ > 0.0;
     text_->set_percent_visible(typing_ ? 0.0 : 1.0);
-    ok_->set_modulate(mv::Color(1, 1, 1, typing_ ? 0.0 : 1.0));
-    ok_->set_mouse_filter(typing_ ? mv::MouseFilter::Ignore : mv::MouseFilter::Stop);
+    reveal_buttons(!typing_);
     if (firstnode_) {
         firstnode_ = false;
         fade_ = 0.0;
@@ -221,12 +232,91 @@ void Dialoguebox::displaynode(const std::string& id) {
     if (!typing_) displaying_ = false;
 }
 
+void Dialoguebox::reveal_buttons(bool on) {
+    std::vector<mv::Control*> buttons{ok_.get()};
+    for (mv::Node* c : choices_->get_children()) buttons.push_back(static_cast<mv::Control*>(c));
+    for (mv::Control* b : buttons) {
+        b->set_modulate(mv::Color(1, 1, 1, on ? 1.0 : 0.0));
+        b->set_mouse_filter(on ? mv::MouseFilter::Stop : mv::MouseFilter::Ignore);
+    }
+}
+
+std::string Dialoguebox::text_in_language(const mv::Variant& text) const {
+    if (text.is_string()) return mv::translations().tr(text.as_string());
+    const std::string lang = has_gamestate() ? gamestate().lang : "en";
+    if (text.has(lang) && !text[lang].as_string().empty()) return text[lang].as_string();
+    return text["en"].as_string();
+}
+
+std::vector<mv::Button*> Dialoguebox::choice_buttons() const {
+    std::vector<mv::Button*> out;
+    for (mv::Node* c : choices_->get_children())
+        if (!c->is_queued_for_deletion()) out.push_back(static_cast<mv::Button*>(c));
+    return out;
+}
+
+void Dialoguebox::clearchoices() {
+    for (mv::Node* c : choices_->get_children()) c->queue_free();
+    // Queued nodes stay until the frame ends; out of sight and reach meanwhile.
+    for (mv::Node* c : choices_->get_children()) static_cast<mv::Control*>(c)->hide();
+}
+
+int Dialoguebox::makechoices(const mv::Dictionary& node) {
+    oktarget_.clear();
+    notarget_.clear();
+    // Choices with a uuid belong to the conditions' branches, not to the player.
+    const bool filtered = node.has("conditions");
+    int made = 0;
+    for (const mv::Variant& choice : node["choices"].as_array()) {
+        if (filtered && choice.has("uuid")) continue;
+        const std::string text = text_in_language(choice["text"]);
+        std::string next = choice["next"].as_string();
+        if (text == "OK") {
+            oktarget_ = next;
+            continue;
+        }
+        if (text == "NO") {
+            notarget_ = next;
+            continue;
+        }
+        if (next.empty()) next = "closedialog";
+        auto* b = choices_->create_child<mv::Button>("Choice", text);
+        b->set_translate(false);
+        b->add_to_group("choicebuttons");
+        b->set_font_size(20);
+        b->set_text_align(mv::TextAlign::Left);
+        b->set_custom_minimum_size({0, 40});
+        auto style = [](mv::Color bg, mv::Color edge) {
+            mv::StyleBox st = mv::StyleBox::flat(bg, 10, 2, edge);
+            st.content_margin[mv::SIDE_LEFT] = st.content_margin[mv::SIDE_RIGHT] = 16;
+            return st;
+        };
+        b->set_style(mv::ButtonStyle::Normal, style(kCream.lerp(kSun, 0.25), kEdge));
+        b->set_style(mv::ButtonStyle::Hover, style(kCream.lerp(kSun, 0.55), kEdge));
+        b->set_style(mv::ButtonStyle::Pressed, style(kSun, darker(kEdge, 0.2)));
+        for (auto st : {mv::ButtonStyle::Normal, mv::ButtonStyle::Hover, mv::ButtonStyle::Pressed})
+            b->set_font_color(st, kInk);
+        b->set_focus_mode(mv::FocusMode::None);
+        b->pressed.connect(this, [this, next] { choicepressed(next); });
+        ++made;
+    }
+    return made;
+}
+
+void Dialoguebox::choicepressed(const std::string& next) {
+    if (typing_ || !running_) return;
+    play_sound("clickmain");
+    clearchoices();
+    // Leaving through a choice runs none of the line's instructions.
+    if (next == "closedialog") closedialog();
+    else displaynode(next);
+}
+
 void Dialoguebox::finish_typing() {
     typing_ = false;
     displaying_ = false;
     text_->set_percent_visible(1.0);
-    ok_->set_modulate(mv::Color(1, 1, 1, 1));
-    ok_->set_mouse_filter(mv::MouseFilter::Stop);
+    reveal_buttons(true);
 }
 
 void Dialoguebox::process(double dt) {
@@ -342,6 +432,8 @@ void Dialoguebox::closedialog() {
     current_.clear();
     node_.clear();
     oktarget_.clear();
+    notarget_.clear();
+    clearchoices();
     displaying_ = walking_ = typing_ = lastnode_ = false;
     haschoices = false;
     fade_ = -1.0;

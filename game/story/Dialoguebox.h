@@ -3,9 +3,9 @@
 // status back when it ends. Started by gamestate.dodialog.
 //
 // File: {"root": {"next": id} or {"conditions": [...]}, "<id>": node, ...}; a node has
-// "character", "text" (language code to line, or one translation key), "next",
-// "conditions", "signals" {"codexec": {"string": instruction}}. A node without "next",
-// "choices" and "conditions" is the last one.
+// "character", "text" (language code to line, or one translation key), "next", "choices"
+// [{"text", "next", "uuid"}], "conditions", "signals" {"codexec": {"string": instruction}}.
+// A node without "next", "choices" and "conditions" is the last one.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Containers.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/RichLabel.h"
@@ -48,6 +49,8 @@ public:
     mv::RichLabel* text_label() const { return text_.get(); }
     mv::Button* ok_button() const { return ok_.get(); }
     mv::Panel* text_panel() const { return panel_.get(); }
+    // The choice buttons of the line on screen.
+    std::vector<mv::Button*> choice_buttons() const;
 
     mv::Signal<> dialogue_finished;
     mv::Signal<std::string> codexec;  // an instruction of a line left with OK
@@ -68,6 +71,11 @@ private:
     void conditionwalk(const mv::Dictionary& node);
     bool testcondition(const std::string& key, const mv::Variant& test) const;
     void okpressed();
+    void choicepressed(const std::string& next);
+    int makechoices(const mv::Dictionary& node);  // the buttons made
+    void clearchoices();
+    void reveal_buttons(bool on);
+    std::string text_in_language(const mv::Variant& text) const;
     void runsignals(const mv::Dictionary& node);
     void finish_typing();
     void closedialog();
@@ -77,7 +85,8 @@ private:
     mv::Dictionary dialogue_;
     mv::Dictionary node_;
     std::string current_;
-    std::string oktarget_;
+    std::string oktarget_;  // set by an "OK" choice, followed until the next choices
+    std::string notarget_;  // set by a "NO" choice; never followed
     mv::Ref<mv::Node> origin_;
     bool running_ = false;
     bool firstnode_ = true;
@@ -89,10 +98,12 @@ private:
     double type_duration_ = 0.0;
     double fade_ = -1.0;  // seconds into the fade-in; negative when none
 
+    mv::Ref<mv::Panel> shadow_;
     mv::Ref<mv::Panel> panel_;
     mv::Ref<mv::Label> name_;
     mv::Ref<mv::RichLabel> text_;
     mv::Ref<mv::Button> ok_;
+    mv::Ref<mv::VBoxContainer> choices_;
 };
 
 }  // namespace miravel

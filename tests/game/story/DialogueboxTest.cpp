@@ -139,6 +139,59 @@ TEST_F(DialogueboxTest, InstructionsRunWhenTheLineIsLeftWithOk) {
     EXPECT_EQ(box->current_node(), "b");
 }
 
+TEST_F(DialogueboxTest, ChoicesBranchAndAnOkChoiceLeadsTheFollowingLines) {
+    const char* file = R"({"root": {"next": "ask"},
+        "ask": {"character": "Jon", "text": {"en": "Shall we?"},
+                "signals": {"codexec": {"string": "never"}},
+                "choices": [{"text": {"en": "Yes please"}, "next": "yes"},
+                            {"text": {"en": "Not now"}, "next": ""},
+                            {"text": {"en": "OK"}, "next": "after"},
+                            {"text": {"en": "NO"}, "next": "ask"}]},
+        "yes": {"character": "Jon", "text": {"en": "Great."}, "next": "skipped"},
+        "skipped": {"character": "Jon", "text": {"en": "Not shown."}},
+        "after": {"character": "Jon", "text": {"en": "After."}}})";
+    auto press = [this](mv::Button* b) {
+        mv::Rect2 r = b->get_screen_rect();
+        click(r.position + r.size / 2);
+    };
+    play(file);
+    auto buttons = box->choice_buttons();
+    ASSERT_EQ(buttons.size(), 2u) << "OK and NO make no buttons";
+    EXPECT_EQ(buttons[0]->get_text(), "Yes please");
+    EXPECT_EQ(buttons[1]->get_text(), "Not now");
+    EXPECT_TRUE(buttons[0]->is_in_group("choicebuttons"));
+    EXPECT_FALSE(box->ok_button()->is_visible());
+    press(buttons[0]);
+    EXPECT_EQ(box->current_node(), "ask") << "not while the line types";
+    finish_line();
+    press(buttons[0]);
+    EXPECT_EQ(box->current_node(), "yes");
+    EXPECT_THAT(instructions, IsEmpty()) << "a choice runs no instruction";
+    EXPECT_TRUE(box->ok_button()->is_visible());
+    finish_line();
+    press_ok();
+    EXPECT_EQ(box->current_node(), "after") << "the OK choice goes before next";
+    finish_line();
+    press_ok();
+    EXPECT_EQ(finished, 1);
+
+    // An empty next closes the dialogue.
+    play(file);
+    finish_line();
+    press(box->choice_buttons()[1]);
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(box->is_visible());
+
+    // Choices that make no button leave the OK button, so the player is never stuck.
+    play(R"({"root": {"next": "hm"},
+             "hm": {"character": "Jon", "text": {"en": "Hm."}, "choices": [{"text": {"en": "OK"}, "next": ""}]}})");
+    EXPECT_TRUE(box->choice_buttons().empty());
+    EXPECT_TRUE(box->ok_button()->is_visible());
+    finish_line();
+    press_ok();
+    EXPECT_EQ(finished, 3);
+}
+
 TEST_F(DialogueboxTest, BrokenFilesAndNodesEndTheDialogue) {
     const char* files[] = {
         "not json at all",
