@@ -111,8 +111,7 @@ TEST_F(ClickArbitration, ThePressGoesToTheObjectThePlayerMeant) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         build(c.objs);
-        mv::Input::parse_input_event(mv::InputEventMouseButton::make(mv::MOUSE_BUTTON_LEFT, true, {400, 300}));
-        mv::Input::parse_input_event(mv::InputEventMouseButton::make(mv::MOUSE_BUTTON_LEFT, false, {400, 300}));
+        click({400, 300});
         EXPECT_EQ(reported(), c.reported);
         run_for(0.05);
         EXPECT_THAT(g_calls, IsEmpty()) << "settled before the window closed";
@@ -142,7 +141,7 @@ TEST_F(ClickArbitration, ObjectsFreedDuringTheWindowAreNeverSelected) {
     EXPECT_THAT(g_calls, IsEmpty());
 }
 
-TEST_F(ClickArbitration, ClicksFarerThanTheWindowApartAreSettledApart) {
+TEST_F(ClickArbitration, ClicksFurtherApartThanTheWindowAreSettledApart) {
     put(furniture, "pond", {400, 300}, {200, 200});
     put(furniture, "plant", {400, 310}, {200, 200});
     tree->advance(1.0 / 60.0);

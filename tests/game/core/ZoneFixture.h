@@ -5,6 +5,8 @@
 // where these objects are registered.
 #pragma once
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/core/Timer.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMap.h"
+#include "engine/input/SdlInput.h"
 #include "engine/io/Json.h"
 #include "engine/io/Translation.h"
 #include "engine/physics/Area2D.h"
@@ -155,10 +158,18 @@ protected:
         return o;
     }
 
-    // A left press and release through the engine's input path, as SDL would deliver them.
+    // A left press and release as SDL delivers them, through the engine's input path.
     void click(mv::Vector2 at) {
-        mv::Input::parse_input_event(mv::InputEventMouseButton::make(mv::MOUSE_BUTTON_LEFT, true, at));
-        mv::Input::parse_input_event(mv::InputEventMouseButton::make(mv::MOUSE_BUTTON_LEFT, false, at));
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<Sint32>(at.x);
+            e.button.y = static_cast<Sint32>(at.y);
+            mv::SdlInput::handle(e);
+        }
     }
 
     // Frees every object of the zone and forgets the calls.
