@@ -1,6 +1,7 @@
 #include "game/story/Dialoguebox.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
@@ -185,7 +186,7 @@ mv::Task Dialoguebox::set_status_later() {
 }
 
 void Dialoguebox::enter_root() {
-    const mv::Variant& root = dialogue_["root"];
+    const mv::Variant& root = std::as_const(dialogue_)["root"];
     if (root.is_dict() && root.has("conditions")) conditionwalk(root.as_dict());
     else displaynode(root["next"].as_string());
 }
@@ -194,7 +195,7 @@ std::string Dialoguebox::line_of(const mv::Dictionary& node) const { return text
 
 void Dialoguebox::displaynode(const std::string& id) {
     if (displaying_ || !running_) return;
-    const mv::Variant& entry = dialogue_[id];
+    const mv::Variant& entry = std::as_const(dialogue_)[id];  // looking must not add the key
     const mv::Dictionary& node = entry.as_dict();
     // An empty dialogue, a missing node or one with nothing to show ends here.
     if (id.empty() || node.empty() || (!node.has("text") && !node.has("signals"))) {
