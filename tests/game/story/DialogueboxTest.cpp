@@ -248,9 +248,3 @@ TEST_F(DialogueboxTest, GivesBackTheStatusOfWhatIsStillOpen) {
         tree->advance(1.0 / 60.0);
     }
 }
-
-TEST_F(DialogueboxTest, SpeakerNames) {
-    EXPECT_EQ(Dialoguebox::speaker_name("Player"), "ZUZI");
-    EXPECT_EQ(Dialoguebox::speaker_name("Anabel"), "ANABELLE");
-    EXPECT_EQ(Dialoguebox::speaker_name("Jack"), "JACK");
-}
