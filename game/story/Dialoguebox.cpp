@@ -1,11 +1,13 @@
 #include "game/story/Dialoguebox.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputMap.h"
 #include "engine/io/Files.h"
 #include "engine/io/Translation.h"
 #include "engine/ui/Containers.h"
@@ -321,6 +323,7 @@ void Dialoguebox::finish_typing() {
 }
 
 void Dialoguebox::process(double dt) {
+    padcool_ = std::max(0.0, padcool_ - dt);
     if (fade_ >= 0.0) {
         fade_ += dt;
         double a = std::min(1.0, fade_ / kFadeIn);
@@ -341,6 +344,20 @@ void Dialoguebox::gui_input(const mv::InputEvent& ev) {
     accept_event();
     // A click shows the rest of the line, once the line has begun.
     if (typing_ && typed_for_ > kSkipAfter) finish_typing();
+}
+
+void Dialoguebox::input(const mv::InputEvent& ev) {
+    if (!is_visible() || padcool_ > 0.0 || !ev.is<mv::InputEventJoypadButton>()) return;
+    if (!mv::InputMap::singleton().has_action("padA") || !ev.is_action_released("padA")) return;
+    if (typing_) {
+        if (typed_for_ <= kSkipAfter) return;
+        finish_typing();
+    } else if (ok_->is_visible() && choice_buttons().empty()) {
+        okpressed();
+    } else {
+        return;
+    }
+    padcool_ = kPadCooldown;  // one release, one step
 }
 
 void Dialoguebox::okpressed() {

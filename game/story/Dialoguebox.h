@@ -25,6 +25,7 @@ public:
     static constexpr double kCharTime = 0.02;    // typing speed, seconds per character
     static constexpr double kSkipAfter = 0.2;    // a click shows the whole line after this
     static constexpr double kFadeIn = 0.3;
+    static constexpr double kPadCooldown = 0.2;
 
     Dialoguebox();
 
@@ -57,6 +58,8 @@ public:
 
     void process(double dt) override;
     void gui_input(const mv::InputEvent& ev) override;
+    // The pad's confirm button ("padA") does what a click does, on release.
+    void input(const mv::InputEvent& ev) override;
     // "visioconf", "haschoices", "additionaldata", "currentgamestatus": read by conditions.
     mv::Variant get_property(const std::string& name) const override;
 
@@ -96,7 +99,8 @@ private:
     bool typing_ = false;
     double typed_for_ = 0.0;
     double type_duration_ = 0.0;
-    double fade_ = -1.0;  // seconds into the fade-in; negative when none
+    double fade_ = -1.0;
+    double padcool_ = 0.0;  // pad presses are ignored while this counts down  // seconds into the fade-in; negative when none
 
     mv::Ref<mv::Panel> shadow_;
     mv::Ref<mv::Panel> panel_;

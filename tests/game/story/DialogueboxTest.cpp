@@ -248,3 +248,33 @@ TEST_F(DialogueboxTest, GivesBackTheStatusOfWhatIsStillOpen) {
         tree->advance(1.0 / 60.0);
     }
 }
+
+TEST_F(DialogueboxTest, ThePadsConfirmButtonHurriesAndGoesOn) {
+    auto& map = mv::InputMap::singleton();
+    map.add_action("padA");
+    map.action_add_event("padA", mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));
+    auto tap = [] {
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, false));
+    };
+    gamestate().joypadon = true;
+    play(R"({"root": {"next": "a"},
+             "a": {"character": "Rindu", "text": {"en": "A line long enough to hurry."}, "next": "b"},
+             "b": {"character": "Rindu", "text": {"en": "Bye."}}})");
+    run_for(0.1);
+    tap();  // too early
+    EXPECT_TRUE(box->is_typing());
+    run_for(0.15);
+    tap();
+    EXPECT_FALSE(box->is_typing());
+    tap();  // cooling down: one release, one step
+    EXPECT_EQ(box->current_node(), "a");
+    run_for(0.25);
+    tap();
+    EXPECT_EQ(box->current_node(), "b");
+    finish_line();
+    run_for(0.25);
+    tap();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(gamestate().gamestatus, "game");
+}
