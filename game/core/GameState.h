@@ -253,6 +253,24 @@ public:
     void switchboost(bool onoroff);
     void switchsetup();
 
+    // spawning, click arbitration and UI gating (Spawning.cpp, Dialogs.cpp)
+    // Writes "state": "placed" into `objdata` at once; the object appears 0.2 s later.
+    void spawn(const std::string& type, Vector2 pos, const std::string& objID, Dictionary& objdata);
+    void spawn(const std::string& type, Vector2 pos, const std::string& objID);
+    void objectselection(mv::Node* myobject, Vector2 offset = {});
+    void solveobjconflict();
+    bool inventoryfull() const;
+    void disableUI(bool darken = true);
+    void enableUI();
+    bool panelopen() const;
+    bool optionpanelopen() const;
+    void dialog(const std::string& dialogname, mv::Node* originnode, Vector2 pos = {}, const std::string& data = "",
+                bool visioconf = false, bool hideUI = true);
+    void dodialog(const std::string& dialogname, mv::Node* originnode, Vector2 pos = {},
+                  const std::string& data = "", bool visioconf = false, bool hideUI = true);
+    // The payload of a "dialog" request as `dialog` queues it (the origin as its node path).
+    void dodialog(const Array& request);
+
     // Shared defaults, also used by a new game.
     static Dictionary default_settings();
     static Dictionary default_customcontrols();

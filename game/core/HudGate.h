@@ -1,0 +1,16 @@
+// What the game core asks of the HUD at "Game/UI" when panels and dialogues open over it.
+#pragma once
+
+namespace miravel {
+
+class IHudGate {
+public:
+    virtual ~IHudGate() = default;
+    // `darken` is handed on; the HUD does not use it.
+    virtual void disactivateUI(bool darken) = 0;
+    virtual void activateUI() = 0;
+    // Shows or hides the help and options buttons.
+    virtual void settingsmenu(bool on) = 0;
+};
+
+}  // namespace miravel

@@ -1,0 +1,71 @@
+// What zone objects offer the spawner and the editor. Mixins, like ISelectable: a pond is
+// an mv::Area2D that also is an IPlaceable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Variant.h"
+#include "game/core/Selectable.h"
+
+namespace miravel {
+
+// Everything gamestate.spawn makes from the item table: placeable objects, weeds, flowers.
+class ISpawnable {
+public:
+    virtual ~ISpawnable() = default;
+
+    std::string objecttype;  // item name, set before the object enters the scene
+    std::string ID;          // its record's identifier; "" until set
+    bool placed = false;
+    bool harvestable = false;
+    int64_t ripetime = 0;
+    bool wetlandonly = false;
+
+    // Takes the object's state from a saved objdata, an item definition or inventory slot data.
+    virtual void setdata(const mv::Dictionary& data) = 0;
+};
+
+// An object the editor carries and drops.
+class IPlaceable : public ISpawnable, public ISelectable {
+public:
+    std::string objclass;  // "wetlandobject", "furniture" or "insectjar"
+    std::string state;
+    bool placeable = false;  // result of the last placement test
+    bool dragging = false;
+    mv::Vector2 dragoffset;
+    bool hasgrid = false;
+
+    virtual void checkoverlaps() = 0;
+    virtual void manualplace() = 0;
+    virtual void objectunselected() = 0;
+    virtual void spawnVFX(mv::Vector2 /*origin*/, mv::Vector2 /*target*/) {}
+    virtual void startmoving() {}
+    virtual void updatedata() {}
+    virtual void setflip() {}
+    virtual void editorfrog() {}
+};
+
+// The object menu at "Menu/Menu" of furniture and wetland objects.
+class IObjectMenu {
+public:
+    virtual ~IObjectMenu() = default;
+    // Back to the inventory, or refunded for walls, floors and wetland-only objects.
+    virtual void _on_DelButton_pressed() = 0;
+};
+
+// An insect jar goes back to the inventory through its own button.
+class IInsectJar {
+public:
+    virtual ~IInsectJar() = default;
+    virtual void _on_InvButton_pressed() = 0;
+};
+
+// The single-production add-on, child "singleprod" of the beehive and the insect hotel.
+class ISingleProd {
+public:
+    virtual ~ISingleProd() = default;
+    std::string location;  // the zone it produces in
+};
+
+}  // namespace miravel
