@@ -64,6 +64,7 @@ public:
     int timeingame = 0;
     Dictionary lastconnected;
     uint64_t lastsave = 0;
+    std::string savefailure;  // why the last save failed, so it is said once
     int64_t money = 100;
     int64_t totalmoney = 0;
     int64_t reputation = 100;
