@@ -301,6 +301,9 @@ bool write_file_atomic_at(int dir, const std::string& name, const void* data, si
             ::unlinkat(dir, bak_tmp.c_str(), 0);
             return fail("cannot keep backup", err);
         }
+        // A write killed between its two renames leaves the backup a link to the file itself;
+        // renaming one link over another of the same file does nothing, and the name would stay.
+        ::unlinkat(dir, bak_tmp.c_str(), 0);
     }
     if (::renameat(dir, tmp.c_str(), dir, name.c_str()) != 0) return fail("rename failed", errno);
     sync_dir(dir);

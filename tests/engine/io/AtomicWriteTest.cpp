@@ -126,6 +126,18 @@ TEST(AtomicWrite, WhatStandsAtTheTarget) {
     }
 }
 
+TEST(AtomicWrite, ABackupLinkedToTheFileByAKilledWriteLeavesNoName) {
+    // Killed between its two renames, a write leaves the backup a hard link of the file itself.
+    TempDir dir;
+    const std::string p = dir / "save.dat";
+    write_raw(p, "old");
+    ASSERT_EQ(::link(p.c_str(), (p + ".bak").c_str()), 0);
+    ASSERT_TRUE(write_file_atomic(p, "new", 3, true));
+    EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"save.dat", "save.dat.bak"}));
+    EXPECT_EQ(read_raw(p), "new");
+    EXPECT_EQ(read_raw(p + ".bak"), "old");
+}
+
 class AtomicWriteUser : public mv::test::IoFolders {};
 
 TEST_F(AtomicWriteUser, TemporariesOfAKilledWriteGoOnTheNextWrite) {
