@@ -272,6 +272,7 @@ std::optional<Variant> decode_value(const uint8_t* data, size_t size) {
         if (!r.value(v, 0) || !r.done()) return std::nullopt;
         return v;
     } catch (const std::bad_alloc&) {
+        print_line("ValueCodec: not enough memory for a value of " + std::to_string(size) + " bytes; it cannot be opened");
         return std::nullopt;
     }
 }

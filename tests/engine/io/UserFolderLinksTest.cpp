@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/core/Console.h"
+#include "engine/io/ConfigFile.h"
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/FileOps.h"
 #include "engine/io/Files.h"
@@ -83,7 +84,8 @@ TEST_F(UserFolderLinks, ALinkedSaveFolderIsNeverWrittenThrough) {
     EXPECT_FALSE(Files::write_text("SAVES/notes.txt", "owned"));
     EXPECT_FALSE(Files::remove_file("SAVES/notes.txt"));
     EXPECT_TRUE(Files::list("SAVES").empty());
-    EXPECT_EQ(cap.lines().size(), 3u);
+    EXPECT_FALSE(ConfigFile().load("SAVES/notes.txt"));
+    EXPECT_EQ(cap.lines().size(), 4u);
     // The outside folder is as it was.
     EXPECT_EQ(read_raw(outside / "notes.txt"), "outside");
     EXPECT_EQ(EncryptedFile::read(outside / "savedgame.save", kPass), to_bytes("outside"));

@@ -218,14 +218,16 @@ TEST(ValueCodecDeathTest, MemoryStaysBoundedByTheInputUnderAnAddressSpaceLimit) 
         std::vector<uint8_t> input;
         size_t limit_mb;  // address space allowed on top of what the test already uses
         bool decodes;
+        bool runs_out;
     };
     const Case cases[] = {
         // 8 MB whose nested claims once reserved 256 x 320 MB.
-        {"nested claims", nest_of_claims(kValueCodecMaxDepth, 8 << 20), 1024, false},
-        {"nested claims inside a dictionary", nest_of_claims(kValueCodecMaxDepth - 1, 8 << 20, true), 1024, false},
-        {"long array within the limit", long_array(4 << 20), 1024, true},
+        {"nested claims", nest_of_claims(kValueCodecMaxDepth, 8 << 20), 1024, false, false},
+        {"nested claims inside a dictionary", nest_of_claims(kValueCodecMaxDepth - 1, 8 << 20, true), 1024, false,
+         false},
+        {"long array within the limit", long_array(4 << 20), 1024, true, false},
         // Valid, but needs 640 MB: the allocation fails and the input cannot be opened.
-        {"long array beyond the limit", long_array(16 << 20), 256, false},
+        {"long array beyond the limit", long_array(16 << 20), 256, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,8 +236,11 @@ TEST(ValueCodecDeathTest, MemoryStaysBoundedByTheInputUnderAnAddressSpaceLimit) 
                 rlimit lim{};
                 lim.rlim_cur = lim.rlim_max = address_space_in_use() + (c.limit_mb << 20);
                 if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(3);
+                ConsoleCapture cap;
                 auto v = decode_value(c.input);
-                ::_exit(v.has_value() == c.decodes ? 0 : 1);
+                // Running out says so; refusing malformed input stays quiet.
+                bool said = cap.contains("cannot be opened");
+                ::_exit(v.has_value() == c.decodes && said == c.runs_out ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
     }
