@@ -1,6 +1,7 @@
 // Kill trial of the save: a writer process saves a late-game-sized state over and over and is
 // killed (SIGKILL) at a random moment; then a fresh process starts as the game would, loads the
-// save (or its backup) and saves once. Counts the saves lost and the temporary files left.
+// save (or its backup) and saves once. Counts the saves lost, the kills that left no file or no
+// backup, and the temporary files left after the next start.
 // Not part of the test run: `miravel_savetrial [kills] [user folder]`.
 #include <chrono>
 #include <csignal>
@@ -94,12 +95,14 @@ int main(int argc, char** argv) {
         user = tmpl;
     }
     const std::string saves = user + "/SAVES";
-    // A first complete save, so there is always something that must survive.
-    if (pid_t p = fork(); p == 0) _exit(run_game(user, false, 0));
-    else wait_for(p);
+    // Two complete saves first, so there is always a file and a backup that must survive.
+    for (int i = 0; i < 2; ++i) {
+        if (pid_t p = fork(); p == 0) _exit(run_game(user, false, 0));
+        else wait_for(p);
+    }
 
     std::mt19937 rng(20260101);
-    int lost = 0, left_after_kill = 0, left_after_start = 0, max_size = 0, saves_done = 0;
+    int lost = 0, missing = 0, left_after_kill = 0, left_after_start = 0, max_size = 0, saves_done = 0;
     double writing_ms = 0;
     for (int k = 0; k < kills; ++k) {
         int fds[2];
@@ -121,6 +124,10 @@ int main(int argc, char** argv) {
         ::close(fds[0]);
         if (std::getenv("SAVETRIAL_VERBOSE")) std::fprintf(stderr, "-- after kill %d\n", k);
         left_after_kill += count_temporaries(saves);
+        // A file and a backup at every instant, whatever moment the kill hit.
+        if (!std::filesystem::is_regular_file(saves + "/savedgame.save") ||
+            !std::filesystem::is_regular_file(saves + "/savedgame.save.bak"))
+            ++missing;
 
         pid_t start = fork();
         if (start == 0) _exit(run_game(user, false, 0));
@@ -134,10 +141,10 @@ int main(int argc, char** argv) {
         std::error_code ec;
         max_size = std::max<int>(max_size, static_cast<int>(std::filesystem::file_size(saves + "/savedgame.save", ec)));
     }
-    std::printf("kills %d, saves lost %d, temporary files left after a kill %d, after the next start %d, "
-                "save size %d bytes, %.1f ms per save\n",
-                kills, lost, left_after_kill, left_after_start, max_size,
+    std::printf("kills %d, saves lost %d, kills leaving no file or no backup %d, temporary files left after a "
+                "kill %d, after the next start %d, save size %d bytes, %.1f ms per save\n",
+                kills, lost, missing, left_after_kill, left_after_start, max_size,
                 saves_done ? writing_ms / (saves_done + 0.5 * kills) : 0.0);
     if (argc <= 2) std::filesystem::remove_all(user);
-    return lost == 0 && left_after_start == 0 ? 0 : 1;
+    return lost == 0 && missing == 0 && left_after_start == 0 ? 0 : 1;
 }
