@@ -22,11 +22,25 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   # Small seeds so the first seconds are spent inside the formats, not finding their headers.
   extra=()
+  rss=2048
   if [ "$t" = fuzz_value_codec ]; then
+    # Decoding may take a fixed multiple of its input (the target checks its peak): inputs up
+    # to 64 KiB must fit well inside these, and amplified ones cannot.
+    rss=768
+    extra=(-max_len=65536 -malloc_limit_mb=64)
     printf '\x01\x00' >"$corpus/seed-nil"
     printf '\x01\x05\x02\x00\x00\x00hi' >"$corpus/seed-string"
     printf '\x01\x09\x01\x00\x00\x00\x01\x00\x00\x00k\x08\x01\x00\x00\x00\x03\x07\x00\x00\x00\x00\x00\x00\x00' \
       >"$corpus/seed-dict"
+    # 200 arrays nested, each claiming every byte left, in 4 KiB.
+    {
+      printf '\x01'
+      for i in $(seq 0 199); do
+        left=$((4096 - 1 - 5 * i - 5))
+        printf "\\x08\\x$(printf %02x $((left & 255)))\\x$(printf %02x $((left >> 8)))\\x00\\x00"
+      done
+      head -c $((4096 - 1 - 5 * 200)) /dev/zero
+    } >"$corpus/seed-nested-claims"
   elif [ "$t" = fuzz_encrypted_file ]; then
     printf 'W\x2asave data' >"$corpus/seed-write"
     printf 'MVEF\x01\x10\x27\x00\x00' >"$corpus/seed-header"
@@ -35,7 +49,7 @@ for t in "${targets[@]}"; do
   fi
   echo "== $t: ${secs}s"
   if ! (cd "$out" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1 \
-        "../$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        "../$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb="$rss" -print_final_stats=1 \
         "${extra[@]}" "corpus-$t" 2>"$t.log"); then
     echo "!! $t failed; see $out/$t.log"
     tail -n 40 "$out/$t.log"

@@ -410,7 +410,15 @@ bool ConfigFile::load(const std::string& path) {
         return false;
     }
     std::string text, err;
-    if (!read_whole_file(abs, text, &err)) {
+    if (user_rel) {
+        // Through Files, so no link below the user folder is followed.
+        std::vector<uint8_t> bytes;
+        if (!Files::read_bytes(rel, bytes, kMaxReadSize, &err)) {
+            print_line("ConfigFile: cannot read " + err);
+            return false;
+        }
+        text.assign(bytes.begin(), bytes.end());
+    } else if (!read_whole_file(abs, text, &err)) {
         print_line("ConfigFile: cannot read " + Files::printable(path) + ": " + err);
         return false;
     }

@@ -4,12 +4,14 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include "engine/core/Console.h"
 #include "engine/io/FileOps.h"
+#include "engine/io/Files.h"
 
 namespace mv {
 
@@ -84,6 +86,20 @@ bool run_cipher(EVP_CIPHER_CTX* ctx, bool encrypt, const uint8_t* in, size_t n, 
 std::optional<std::vector<uint8_t>> open_sealed(const std::vector<uint8_t>& file,
                                                 const std::string& password, const char*& reason);
 
+std::string seal_failure(const std::vector<uint8_t>& plain) {
+    bool too_large = plain.size() > EncryptedFile::kMaxFileSize - EncryptedFile::kHeaderSize - EncryptedFile::kTagSize;
+    return too_large ? "too large to write" : "cannot encrypt";
+}
+
+// Opens what was read and prints the one line when it cannot be used.
+std::optional<std::vector<uint8_t>> open_read(const std::vector<uint8_t>& file, const std::string& password,
+                                              const std::string& shown_path) {
+    const char* reason = nullptr;
+    auto plain = open_sealed(file, password, reason);
+    if (!plain) print_line("EncryptedFile: cannot open " + shown_path + ": " + reason);
+    return plain;
+}
+
 }  // namespace
 
 std::string EncryptedFile::backup_path(const std::string& abs_path) { return backup_path_of(abs_path); }
@@ -92,6 +108,8 @@ std::optional<std::vector<uint8_t>> EncryptedFile::seal(const std::vector<uint8_
                                                         const std::string& password,
                                                         uint32_t iterations) {
     if (iterations < kMinIterations || iterations > kMaxIterations) return std::nullopt;
+    // What could not be read back is not written.
+    if (plain.size() > kMaxFileSize - kHeaderSize - kTagSize) return std::nullopt;
     std::vector<uint8_t> file(kHeaderSize + plain.size() + kTagSize);
     uint8_t* h = file.data();
     std::memcpy(h, kMagic, 4);
@@ -123,13 +141,30 @@ std::optional<std::vector<uint8_t>> EncryptedFile::open(const std::vector<uint8_
 }
 
 namespace {
+std::optional<std::vector<uint8_t>> open_checked(const std::vector<uint8_t>& file, const std::string& password,
+                                                 const char*& reason);
+
 std::optional<std::vector<uint8_t>> open_sealed(const std::vector<uint8_t>& file,
                                                 const std::string& password, const char*& reason) {
+    try {
+        return open_checked(file, password, reason);
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+        return std::nullopt;
+    }
+}
+
+std::optional<std::vector<uint8_t>> open_checked(const std::vector<uint8_t>& file, const std::string& password,
+                                                 const char*& reason) {
     constexpr size_t kHeaderSize = EncryptedFile::kHeaderSize;
     constexpr size_t kTagSize = EncryptedFile::kTagSize;
     reason = "not a save file";
     if (file.size() < kHeaderSize + kTagSize) {
         reason = "too short";
+        return std::nullopt;
+    }
+    if (file.size() > EncryptedFile::kMaxFileSize) {
+        reason = "too large";
         return std::nullopt;
     }
     const uint8_t* h = file.data();
@@ -177,7 +212,7 @@ bool EncryptedFile::write(const std::string& abs_path, const std::vector<uint8_t
                           const std::string& password, bool keep_backup) {
     auto sealed = seal(plain, password);
     if (!sealed) {
-        print_line("EncryptedFile: cannot encrypt " + abs_path);
+        print_line("EncryptedFile: " + seal_failure(plain) + " " + abs_path);
         return false;
     }
     std::string err;
@@ -192,14 +227,29 @@ std::optional<std::vector<uint8_t>> EncryptedFile::read(const std::string& abs_p
                                                         const std::string& password) {
     std::vector<uint8_t> file;
     std::string err;
-    if (!read_whole_file(abs_path, file, &err)) {
+    if (!read_whole_file(abs_path, file, &err, kMaxFileSize)) {
         print_line("EncryptedFile: cannot open " + abs_path + ": " + err);
         return std::nullopt;
     }
-    const char* reason = nullptr;
-    auto plain = open_sealed(file, password, reason);
-    if (!plain) print_line("EncryptedFile: cannot open " + abs_path + ": " + reason);
-    return plain;
+    return open_read(file, password, abs_path);
+}
+
+bool EncryptedFile::write_user(const std::string& rel_path, const std::vector<uint8_t>& plain,
+                               const std::string& password, bool keep_backup, std::string* error) {
+    auto sealed = seal(plain, password);
+    if (!sealed) {
+        if (error) *error = seal_failure(plain);
+        else print_line("EncryptedFile: " + seal_failure(plain) + " " + Files::printable(rel_path));
+        return false;
+    }
+    return Files::write_bytes(rel_path, sealed->data(), sealed->size(), keep_backup, 0600, error);
+}
+
+std::optional<std::vector<uint8_t>> EncryptedFile::read_user(const std::string& rel_path,
+                                                             const std::string& password) {
+    std::vector<uint8_t> file;
+    if (!Files::read_bytes(rel_path, file, kMaxFileSize, nullptr)) return std::nullopt;
+    return open_read(file, password, "\"" + Files::printable(rel_path) + "\"");
 }
 
 }  // namespace mv

@@ -21,16 +21,27 @@ public:
     static constexpr uint32_t kIterations = 10000;
     static constexpr size_t kHeaderSize = 4 + 1 + 4 + 16 + 12 + 8;
     static constexpr size_t kTagSize = 16;
+    // A late-game save is about 1 MB; anything this big is not one, and refusing it before
+    // reading keeps a hostile file from costing memory.
+    static constexpr size_t kMaxFileSize = size_t(64) << 20;
 
     // Atomic: temporary file beside `abs_path`, synced, renamed into place; with keep_backup
     // the previous file stays as backup_path(abs_path).
     static bool write(const std::string& abs_path, const std::vector<uint8_t>& plain,
                       const std::string& password, bool keep_backup = true);
 
-    // nullopt when the file cannot be opened: missing, wrong password, truncated, altered, or not
-    // one of ours. Never allocates more than the file's own size.
+    // nullopt when the file cannot be opened: missing, wrong password, truncated, altered, too
+    // large, or not one of ours. Never allocates more than the file's own size.
     static std::optional<std::vector<uint8_t>> read(const std::string& abs_path,
                                                     const std::string& password);
+
+    // The same below the user folder, by relative path: no symbolic link is followed on the way
+    // (see Files). With `error`, write prints nothing and gives the reason there.
+    static bool write_user(const std::string& rel_path, const std::vector<uint8_t>& plain,
+                           const std::string& password, bool keep_backup = true,
+                           std::string* error = nullptr);
+    static std::optional<std::vector<uint8_t>> read_user(const std::string& rel_path,
+                                                         const std::string& password);
 
     static std::string backup_path(const std::string& abs_path);
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +66,14 @@ bool check(const char* op, const std::string& rel, bool allow_root) {
     return false;
 }
 
+// The same, giving the reason to `error` instead of printing when asked to.
+bool check(const char* op, const std::string& rel, bool allow_root, std::string* error) {
+    if (!error) return check(op, rel, allow_root);
+    if ((rel.empty() && allow_root) || Files::safe_relative(rel)) return true;
+    *error = "refused path \"" + Files::printable(rel) + "\"";
+    return false;
+}
+
 bool ensure_user_dir(const std::string& dir) {
     Dirs& d = dirs();
     {
@@ -81,14 +90,11 @@ bool ensure_user_dir(const std::string& dir) {
     return true;
 }
 
-std::vector<std::string> list_abs(const char* op, const std::string& dir, const std::string& rel) {
+std::vector<std::string> list_fd(Fd dir) {
     std::vector<std::string> names;
-    DIR* dp = ::opendir(dir.c_str());
-    if (!dp) {
-        print_line(std::string("Files: ") + op + ": cannot list \"" + Files::printable(rel) +
-                   "\": " + std::strerror(errno));
-        return names;
-    }
+    DIR* dp = ::fdopendir(dir.get());
+    if (!dp) return names;
+    dir.release();  // the stream owns it now
     while (dirent* e = ::readdir(dp)) {
         std::string n = e->d_name;
         if (n == "." || n == "..") continue;
@@ -99,27 +105,62 @@ std::vector<std::string> list_abs(const char* op, const std::string& dir, const 
     return names;
 }
 
+void print_failure(const char* op, const std::string& rel, const std::string& err) {
+    print_line(std::string("Files: ") + op + ": \"" + Files::printable(rel) + "\": " + err);
+}
+
+// Splits "a/b/c.txt" into "a/b" and "c.txt".
+std::pair<std::string, std::string> split_parent(const std::string& rel) {
+    size_t slash = rel.find_last_of('/');
+    if (slash == std::string::npos) return {"", rel};
+    return {rel.substr(0, slash), rel.substr(slash + 1)};
+}
+
+// The user folder `rel` ("" for the folder itself), reached without following links below it.
+Fd user_folder(const std::string& rel, bool create, std::string* err) {
+    if (create && !ensure_user_dir(Files::user_dir())) {
+        *err = "no user folder";
+        return Fd();
+    }
+    Fd root = open_folder(Files::user_dir(), err);
+    if (!root.valid()) return root;
+    return open_folder_beneath(root.get(), rel, create, err);
+}
+
+// Reports through `error` when given, else prints one line.
+bool report(const char* op, const std::string& rel, const std::string& err, std::string* error) {
+    if (error) *error = "\"" + Files::printable(rel) + "\": " + err;
+    else print_failure(op, rel, err);
+    return false;
+}
+
 template <class Buffer>
 Buffer read_abs(const char* op, const std::string& abs, const std::string& rel, bool* ok) {
     Buffer out;
     std::string err;
     bool good = read_whole_file(abs, out, &err);
-    if (!good) print_line(std::string("Files: ") + op + ": \"" + Files::printable(rel) + "\": " + err);
+    if (!good) print_failure(op, rel, err);
     if (ok) *ok = good;
     return out;
 }
 
-bool write_user(const std::string& rel, const void* data, size_t size, bool keep_backup) {
-    if (!check("write", rel, false)) return false;
-    std::string abs = Files::user_path(rel);
-    if (!ensure_user_dir(Files::user_dir())) return false;
+template <class Buffer>
+bool read_user(const std::string& rel, Buffer& out, size_t max_size, std::string* error) {
+    out.clear();
+    if (!check("read", rel, false, error)) return false;
+    auto [parent, name] = split_parent(rel);
     std::string err;
-    std::string parent = parent_dir_of(abs);
-    if (!make_dirs_abs(parent, &err) || !write_file_atomic(abs, data, size, keep_backup, &err)) {
-        print_line("Files: write: \"" + Files::printable(rel) + "\": " + err);
-        return false;
-    }
+    Fd dir = user_folder(parent, false, &err);
+    if (!dir.valid() || !read_file_at(dir.get(), name, out, &err, max_size)) return report("read", rel, err, error);
     return true;
+}
+
+template <class Buffer>
+Buffer read_user_or_empty(const std::string& rel, bool* ok) {
+    Buffer out;
+    bool good = read_user(rel, out, kMaxReadSize, nullptr);
+    if (ok) *ok = good;
+    return out;
 }
 
 }  // namespace
@@ -188,29 +229,39 @@ std::string Files::user_path(const std::string& rel) {
     return join(user_dir(), rel);
 }
 
-bool Files::make_dirs(const std::string& rel) {
-    if (!check("make_dirs", rel, true)) return false;
-    if (!ensure_user_dir(user_dir())) return false;
+std::string Files::user_relative(const std::string& abs) {
+    const std::string base = user_dir() + "/";
+    if (abs.size() <= base.size() || abs.compare(0, base.size(), base) != 0) return {};
+    std::string rel = abs.substr(base.size());
+    return safe_relative(rel) ? rel : std::string();
+}
+
+bool Files::make_dirs(const std::string& rel, std::string* error) {
+    if (!check("make_dirs", rel, true, error)) return false;
     std::string err;
-    if (!make_dirs_abs(user_path(rel), &err)) {
-        print_line("Files: make_dirs: \"" + printable(rel) + "\": " + err);
-        return false;
-    }
+    if (!user_folder(rel, true, &err).valid()) return report("make_dirs", rel, err, error);
     return true;
 }
 
 std::vector<std::string> Files::list(const std::string& rel) {
     if (!check("list", rel, true)) return {};
-    return list_abs("list", user_path(rel), rel);
+    std::string err;
+    Fd dir = user_folder(rel, false, &err);
+    if (!dir.valid()) {
+        print_failure("list", rel, "cannot list: " + err);
+        return {};
+    }
+    return list_fd(std::move(dir));
 }
 
 bool Files::remove_file(const std::string& rel) {
     if (!check("remove_file", rel, false)) return false;
-    // unlink works on the directory entry: a symbolic link goes, its target stays.
-    if (::unlink(user_path(rel).c_str()) != 0) {
-        print_line("Files: remove_file: \"" + printable(rel) + "\": " + std::strerror(errno));
-        return false;
-    }
+    auto [parent, name] = split_parent(rel);
+    std::string err;
+    Fd dir = user_folder(parent, false, &err);
+    if (!dir.valid()) return report("remove_file", rel, err, nullptr);
+    // unlinkat works on the directory entry: a symbolic link goes, its target stays.
+    if (::unlinkat(dir.get(), name.c_str(), 0) != 0) return report("remove_file", rel, std::strerror(errno), nullptr);
     return true;
 }
 
@@ -231,27 +282,34 @@ int64_t Files::modified_time(const std::string& rel) {
 }
 
 std::string Files::read_text(const std::string& rel, bool* ok) {
-    if (!check("read", rel, false)) {
-        if (ok) *ok = false;
-        return {};
-    }
-    return read_abs<std::string>("read", user_path(rel), rel, ok);
+    return read_user_or_empty<std::string>(rel, ok);
 }
 
 std::vector<uint8_t> Files::read_bytes(const std::string& rel, bool* ok) {
-    if (!check("read", rel, false)) {
-        if (ok) *ok = false;
-        return {};
-    }
-    return read_abs<std::vector<uint8_t>>("read", user_path(rel), rel, ok);
+    return read_user_or_empty<std::vector<uint8_t>>(rel, ok);
+}
+
+bool Files::read_bytes(const std::string& rel, std::vector<uint8_t>& out, size_t max_size, std::string* error) {
+    return read_user(rel, out, max_size, error);
+}
+
+bool Files::write_bytes(const std::string& rel, const void* data, size_t size, bool keep_backup, unsigned mode,
+                        std::string* error) {
+    if (!check("write", rel, false, error)) return false;
+    auto [parent, name] = split_parent(rel);
+    std::string err;
+    Fd dir = user_folder(parent, true, &err);
+    if (!dir.valid() || !write_file_atomic_at(dir.get(), name, data, size, keep_backup, &err, mode))
+        return report("write", rel, err, error);
+    return true;
 }
 
 bool Files::write_text(const std::string& rel, std::string_view text, bool keep_backup) {
-    return write_user(rel, text.data(), text.size(), keep_backup);
+    return write_bytes(rel, text.data(), text.size(), keep_backup);
 }
 
 bool Files::write_bytes(const std::string& rel, const std::vector<uint8_t>& data, bool keep_backup) {
-    return write_user(rel, data.data(), data.size(), keep_backup);
+    return write_bytes(rel, data.data(), data.size(), keep_backup);
 }
 
 bool Files::res_exists(const std::string& rel) {
@@ -262,7 +320,13 @@ bool Files::res_exists(const std::string& rel) {
 
 std::vector<std::string> Files::list_res(const std::string& rel) {
     if (!check("list_res", rel, true)) return {};
-    return list_abs("list_res", res_path(rel), rel);
+    std::string err;
+    Fd dir = open_folder(res_path(rel), &err);
+    if (!dir.valid()) {
+        print_failure("list_res", rel, "cannot list: " + err);
+        return {};
+    }
+    return list_fd(std::move(dir));
 }
 
 std::string Files::read_res_text(const std::string& rel, bool* ok) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "engine/core/Console.h"
@@ -198,10 +199,11 @@ public:
                 if (depth >= kValueCodecMaxDepth) return false;
                 uint32_t n;
                 // Every element takes at least its tag byte.
-                if (!u32(n) || n > left()) return false;
+                if (!u32(n) || !owe(n, kMinElement)) return false;
                 Array a;
                 a.reserve(n);
                 for (uint32_t i = 0; i < n; ++i) {
+                    owed_ -= kMinElement;
                     a.emplace_back();
                     if (!value(a.back(), depth + 1)) return false;
                 }
@@ -212,9 +214,10 @@ public:
                 if (depth >= kValueCodecMaxDepth) return false;
                 uint32_t n;
                 // Every entry takes at least a key length and a tag byte.
-                if (!u32(n) || n > left() / 5) return false;
+                if (!u32(n) || !owe(n, kMinEntry)) return false;
                 Dictionary d;
                 for (uint32_t i = 0; i < n; ++i) {
+                    owed_ -= kMinEntry;
                     std::string key;
                     if (!str(key) || d.has(key)) return false;
                     Variant& slot = d[key];
@@ -228,8 +231,22 @@ public:
     }
 
 private:
+    static constexpr uint64_t kMinElement = 1;  // a tag
+    static constexpr uint64_t kMinEntry = 5;    // a key length and a tag
+
+    // A container's elements and those still due in the containers around it all come after
+    // this point, so together they must fit in what is left. Bounding each count by the bytes
+    // left alone let every level of a nest of arrays reserve as much again.
+    bool owe(uint32_t count, uint64_t min_size) {
+        uint64_t need = owed_ + count * min_size;
+        if (need > left()) return false;
+        owed_ = need;
+        return true;
+    }
+
     const uint8_t* p_;
     const uint8_t* end_;
+    uint64_t owed_ = 0;  // least bytes the open containers' remaining elements still need
 };
 
 }  // namespace
@@ -249,9 +266,15 @@ std::optional<Variant> decode_value(const uint8_t* data, size_t size) {
     Reader r(data, size);
     uint8_t version;
     if (!r.u8(version) || version != kValueCodecVersion) return std::nullopt;
-    Variant v;
-    if (!r.value(v, 0) || !r.done()) return std::nullopt;
-    return v;
+    // Input that passes every check can still ask for more memory than there is.
+    try {
+        Variant v;
+        if (!r.value(v, 0) || !r.done()) return std::nullopt;
+        return v;
+    } catch (const std::bad_alloc&) {
+        print_line("ValueCodec: not enough memory for a value of " + std::to_string(size) + " bytes; it cannot be opened");
+        return std::nullopt;
+    }
 }
 
 }  // namespace mv

@@ -27,7 +27,9 @@ inline constexpr int kValueCodecMaxDepth = 256;  // nested containers
 std::vector<uint8_t> encode_value(const Variant& v);
 
 // nullopt on anything malformed: unknown tag, truncation, a length beyond the remaining bytes,
-// duplicate keys, trailing bytes, nesting too deep. Allocation is bounded by the input size.
+// duplicate keys, trailing bytes, nesting too deep. Memory is bounded by the input size: at most
+// about 40 bytes (one Variant) per input byte, for an array of nils. Running out of memory all the
+// same gives nullopt and a console line.
 std::optional<Variant> decode_value(const uint8_t* data, size_t size);
 inline std::optional<Variant> decode_value(const std::vector<uint8_t>& bytes) {
     return decode_value(bytes.data(), bytes.size());

@@ -70,6 +70,7 @@ public:
     int timeingame{};
     Dictionary lastconnected;
     uint64_t lastsave = 0;
+    std::string savefailure;  // why the last save failed, so it is said once
     int64_t money{};
     int64_t totalmoney{};
     int64_t reputation{};

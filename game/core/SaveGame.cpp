@@ -26,15 +26,21 @@ void GameState::savegame(bool saveicon, bool forcesave) {
     if (!satchelversion && !forcesave && (now - lastsave) / 1000 < 30) return;
     lastsave = now;
 
-    if (!mv::Files::make_dirs(savepath)) {
-        mv::print_line("savegame: cannot create the save folder");
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!mv::Files::make_dirs(savepath, &error)) error = "cannot create the save folder: " + error;
+    else if ((bytes = mv::encode_value(Variant(build_savedata()))).empty()) error = "the save could not be encoded";
+    else if (!mv::EncryptedFile::write_user(savepath + savefile, bytes, save_password, true, &error))
+        error = "the save file could not be written: " + error;
+    if (!error.empty()) {
+        // A lasting fault (a folder in the save's place, a full disk) is said once, not on every
+        // save; each save still tries again, so clearing the fault is enough.
+        if (error != savefailure) mv::print_line("savegame: " + error);
+        savefailure = error;
         return;
     }
-    std::vector<uint8_t> bytes = mv::encode_value(Variant(build_savedata()));
-    if (bytes.empty() || !mv::EncryptedFile::write(save_file_path(), bytes, save_password, true)) {
-        mv::print_line("savegame: the save file could not be written");
-        return;
-    }
+    if (!savefailure.empty()) mv::print_line("savegame: saving works again");
+    savefailure.clear();
     // The indicator only tells of a save that really happened.
     if (saveicon) play_saving_indicator();
 }
@@ -106,7 +112,7 @@ namespace {
 
 // Reads one save file; nullopt (with one line) when it cannot be used. Nothing has changed yet.
 std::optional<Dictionary> read_save(const std::string& path, const std::string& password) {
-    auto plain = mv::EncryptedFile::read(path, password);
+    auto plain = mv::EncryptedFile::read_user(mv::Files::user_relative(path), password);
     if (!plain) return std::nullopt;
     auto value = mv::decode_value(*plain);
     if (!value) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Console.h"
 #include "engine/io/EncryptedFile.h"
@@ -154,4 +156,31 @@ TEST(EncryptedFile, StoredIterationCountIsUsedOnRead) {
     auto forged = *sealed;
     for (size_t i = 5; i < 9; ++i) forged[i] = 0xff;  // iteration count field
     EXPECT_FALSE(EncryptedFile::open(forged, kPass).has_value());
+}
+
+TEST(EncryptedFile, FilesBeyondTheSizeLimitAreRefusedUnread) {
+    TempDir dir;
+    struct Case {
+        size_t size;
+        bool too_large;
+    };
+    const Case cases[] = {{EncryptedFile::kMaxFileSize, false}, {EncryptedFile::kMaxFileSize + 1, true},
+                          {size_t(4) << 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        // Sparse: the size is there without the bytes.
+        { std::ofstream(dir / "big.save"); }
+        ASSERT_EQ(::truncate((dir / "big.save").c_str(), static_cast<off_t>(c.size)), 0);
+        ConsoleCapture cap;
+        EXPECT_FALSE(EncryptedFile::read(dir / "big.save", kPass).has_value());
+        ASSERT_EQ(cap.lines().size(), 1u);
+        EXPECT_EQ(cap.contains("too large"), c.too_large) << cap.lines()[0];
+    }
+    // What could not be read back is not written either, and the previous save stays.
+    ASSERT_TRUE(EncryptedFile::write(dir / "save.dat", to_bytes("kept"), kPass));
+    std::vector<uint8_t> huge(EncryptedFile::kMaxFileSize - EncryptedFile::kHeaderSize - EncryptedFile::kTagSize + 1);
+    ConsoleCapture cap;
+    EXPECT_FALSE(EncryptedFile::write(dir / "save.dat", huge, kPass));
+    EXPECT_TRUE(cap.contains("too large"));
+    EXPECT_EQ(EncryptedFile::read(dir / "save.dat", kPass), to_bytes("kept"));
 }

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/core/Console.h"
 #include "engine/io/ValueCodec.h"
@@ -153,4 +156,92 @@ TEST(ValueCodec, NestingLimitIsEnforcedBothWays) {
     ConsoleCapture cap;
     EXPECT_TRUE(encode_value(nested(kValueCodecMaxDepth + 1)).empty());
     EXPECT_EQ(cap.lines().size(), 1u);
+}
+
+namespace {
+
+void put_u32(std::vector<uint8_t>& b, size_t v) {
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+// Version byte, then `depth` arrays each claiming as many elements as there are bytes left, then
+// nils up to `size`: every count passes a check against the bytes left on its own. With
+// in_dictionary, the nest is the first value of a dictionary claiming all the entries it can.
+std::vector<uint8_t> nest_of_claims(int depth, size_t size, bool in_dictionary = false) {
+    std::vector<uint8_t> b = {1};
+    if (in_dictionary) {
+        b.push_back(0x09);
+        put_u32(b, (size - 6) / 5);
+        put_u32(b, 0);  // the first key: ""
+    }
+    for (int i = 0; i < depth; ++i) {
+        size_t left = size - b.size() - 5;
+        b.push_back(0x08);
+        for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(left >> (8 * k)));
+    }
+    b.resize(size, 0x00);
+    return b;
+}
+
+// One array of `count` nils: valid, and the most memory per byte a value can take.
+std::vector<uint8_t> long_array(uint32_t count) {
+    std::vector<uint8_t> b = {1, 0x08};
+    for (int k = 0; k < 4; ++k) b.push_back(static_cast<uint8_t>(count >> (8 * k)));
+    b.resize(b.size() + count, 0x00);
+    return b;
+}
+
+size_t address_space_in_use() {
+    size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    return pages * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+}  // namespace
+
+TEST(ValueCodecDeathTest, MemoryStaysBoundedByTheInputUnderAnAddressSpaceLimit) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> input;
+        size_t limit_mb;  // address space allowed on top of what the test already uses
+        bool decodes;
+        bool runs_out;
+    };
+    const Case cases[] = {
+        // 8 MB whose nested claims once reserved 256 x 320 MB.
+        {"nested claims", nest_of_claims(kValueCodecMaxDepth, 8 << 20), 1024, false, false},
+        {"nested claims inside a dictionary", nest_of_claims(kValueCodecMaxDepth - 1, 8 << 20, true), 1024, false,
+         false},
+        {"long array within the limit", long_array(4 << 20), 1024, true, false},
+        // Valid, but needs 640 MB: the allocation fails and the input cannot be opened.
+        {"long array beyond the limit", long_array(16 << 20), 256, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EXIT(
+            {
+                rlimit lim{};
+                lim.rlim_cur = lim.rlim_max = address_space_in_use() + (c.limit_mb << 20);
+                if (::setrlimit(RLIMIT_AS, &lim) != 0) ::_exit(3);
+                ConsoleCapture cap;
+                auto v = decode_value(c.input);
+                // Running out says so; refusing malformed input stays quiet.
+                bool said = cap.contains("cannot be opened");
+                ::_exit(v.has_value() == c.decodes && said == c.runs_out ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
 }

@@ -319,3 +319,96 @@ TEST_F(SaveGameTest, PasswordIsTheBuildSettingAndNeverPrinted) {
     ASSERT_FALSE(cap.lines().empty());
     for (const auto& l : cap.lines()) EXPECT_EQ(l.find(password), std::string::npos) << l;
 }
+
+TEST_F(SaveGameTest, AFolderInTheSavesPlaceIsSaidOnceAndSavingResumesWhenItGoes) {
+    GameState& gs = gamestate();
+    gs.money = 111;
+    gs.savegame(true, true);
+    gs.money = 222;
+    gs.savegame(true, true);  // 111 is now the backup
+    std::filesystem::remove(path());
+    std::filesystem::create_directories(path() + "/inside");
+
+    gs.money = 0;
+    ASSERT_TRUE(gs.loadgame());
+    EXPECT_EQ(gs.money, 111);
+    gs.money = 333;
+    mv::ConsoleCapture cap;
+    for (int i = 0; i < 3; ++i) gs.savegame(true, true);
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_TRUE(cap.contains("blocked by a folder"));
+    EXPECT_TRUE(cap.contains("savedgame.save"));
+    // The backup was not touched by the failed saves.
+    const std::string backup = mv::EncryptedFile::backup_path(path());
+    auto kept = mv::decode_value(*mv::EncryptedFile::read(backup, "pebblyfern"));
+    EXPECT_EQ((*kept)["money"].as_int(), 111);
+
+    std::filesystem::remove_all(path());
+    cap.clear();
+    gs.savegame(true, true);
+    EXPECT_TRUE(cap.contains("saving works again"));
+    gs.money = 0;
+    ASSERT_TRUE(gs.loadgame());
+    EXPECT_EQ(gs.money, 333);
+}
+
+TEST_F(SaveGameTest, LinkedSavesOutsideTheUserFolderAreNeitherLoadedNorWrittenThrough) {
+    struct Case {
+        const char* what;
+        std::string link;  // below the user folder, pointing at `outside`
+        bool save_writes;  // the next save: replaces a linked file, refuses a linked folder
+    };
+    const Case cases[] = {
+        {"linked save file", "SAVES/savedgame.save", true},
+        {"linked save folder", "SAVES", false},
+    };
+    GameState& gs = gamestate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char tmpl[] = "/tmp/miravel-outside-XXXXXX";
+        const std::string outside = ::mkdtemp(tmpl);
+        Dictionary foreign = minimal_save();
+        foreign["money"] = 999;
+        ASSERT_TRUE(mv::EncryptedFile::write(outside + "/savedgame.save", mv::encode_value(Variant(foreign)),
+                                             "pebblyfern", false));
+        std::filesystem::remove_all(user_dir + "/SAVES");
+        std::filesystem::create_directories(user_dir + "/SAVES");
+        if (c.link == "SAVES") std::filesystem::remove(user_dir + "/SAVES");
+        const std::string target = c.link == "SAVES" ? outside : outside + "/savedgame.save";
+        ASSERT_EQ(::symlink(target.c_str(), (user_dir + "/" + c.link).c_str()), 0);
+
+        gs.money = 5;
+        mv::ConsoleCapture cap;
+        EXPECT_FALSE(gs.loadgame());
+        EXPECT_EQ(gs.money, 5);
+        EXPECT_TRUE(cap.contains("symbolic link"));
+        cap.clear();
+        gs.savefailure.clear();
+        gs.savegame(true, true);
+        EXPECT_EQ(cap.lines().size(), c.save_writes ? 0u : 1u);
+        if (c.save_writes) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path())));
+        } else {
+            EXPECT_TRUE(cap.contains("symbolic link"));
+        }
+        // The file outside is as it was, and no backup of it was made beside it.
+        auto theirs = mv::decode_value(*mv::EncryptedFile::read(outside + "/savedgame.save", "pebblyfern"));
+        EXPECT_EQ((*theirs)["money"].as_int(), 999);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
+        std::filesystem::remove_all(user_dir + "/SAVES");
+        std::filesystem::remove_all(outside);
+    }
+}
+
+TEST_F(SaveGameTest, TemporariesOfAKilledSaveAreGoneAfterTheNextSave) {
+    GameState& gs = gamestate();
+    gs.savegame(true, true);
+    const std::string dir = user_dir + "/SAVES/";
+    std::ofstream(dir + "savedgame.save.tmpAbCd12") << std::string(4096, 'x');
+    std::ofstream(dir + "savedgame.save.bak.tmpAbCd12") << "x";
+    std::ofstream(dir + "photo.png.tmpAbCd12") << "not ours";
+    gs.savegame(true, true);
+    std::set<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"photo.png.tmpAbCd12", "savedgame.save", "savedgame.save.bak"}));
+}
