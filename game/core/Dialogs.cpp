@@ -94,7 +94,7 @@ void GameState::dialog(const std::string& dialogname, mv::Node* originnode, Vect
                        bool visioconf, bool hideUI) {
     // The origin travels as its path, so equal requests compare equal in the queue.
     const std::string origin = originnode ? originnode->get_path() : "";
-    UIpopup.emit(Array{"dialog", Array{dialogname, origin, pos, data, visioconf, hideUI}});
+    UIpopup.emit("dialog", Array{dialogname, origin, pos, data, visioconf, hideUI});
 }
 
 void GameState::dodialog(const Array& request) {

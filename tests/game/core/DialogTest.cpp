@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Dialog, QueuesOneRequestWithTheOriginAsItsPath) {
     std::vector<Variant> requests;
-    gamestate().UIpopup.connect([&](const Variant& r) { requests.push_back(r); });
+    gamestate().UIpopup.connect([&](const std::string& kind, const Variant& r) { requests.push_back(Array{kind, r}); });
     gamestate().dialog("morningchat", hud, {3, 4}, "zone2", true, false);
     gamestate().dialog("morningchat", hud, {3, 4}, "zone2", true, false);
     ASSERT_EQ(requests.size(), 2u);
@@ -49,7 +49,7 @@ TEST_F(Dialog, RunsTheWholeConversationAndGivesTheGameBack) {
     auto* npc = furniture->create_child<mv::Node2D>("Anabel");
 
     std::vector<Variant> requests;
-    gamestate().UIpopup.connect([&](const Variant& r) { requests.push_back(r); });
+    gamestate().UIpopup.connect([&](const std::string& kind, const Variant& r) { requests.push_back(Array{kind, r}); });
     gamestate().dialog("morningchat", npc);
     // What the popup queue does when the game is free.
     gamestate().dodialog(requests.at(0)[1].as_array());
