@@ -96,3 +96,45 @@ static void BM_AddSameNamedChildren(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddSameNamedChildren)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// ---- named properties: what tweens, animation tracks and the scene builder go through
+#include "engine/render/Node2D.h"
+#include "engine/ui/Label.h"
+
+namespace {
+
+// A property of the class itself, one of a base three levels up, a sub-property and an
+// unknown name (the worst case of a lookup).
+void BM_PropertySetGet(benchmark::State& state) {
+    mv::Label label("Label");
+    const char* names[] = {"text", "visible", "position:x", "no_such_property"};
+    const std::string name = names[state.range(0)];
+    const mv::Variant value = state.range(0) == 0 ? mv::Variant("hello") : mv::Variant(true);
+    for (auto _ : state) {
+        bool ok = label.set_property(name, state.range(0) == 2 ? mv::Variant(3.0) : value);
+        mv::Variant v = label.get_property(name);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_PropertySetGet)->DenseRange(0, 3)->ArgName("own_base_sub_unknown");
+
+// 1,000 looping property tweens (position on Node2D, modulate on its CanvasItem base).
+void BM_AdvanceFrame_1kPropertyTweens(benchmark::State& state) {
+    mv::SceneTree tree;
+    for (int i = 0; i < 1000; ++i) {
+        auto* n = tree.root()->create_child<mv::Node2D>("Mover");
+        mv::Tween* tw = mv::create_tween(n);
+        tw->set_loops(0);
+        tw->tween_property(n, i % 2 ? "position" : "modulate",
+                           i % 2 ? mv::Variant(mv::Vector2(100, 50)) : mv::Variant(mv::Color(1, 1, 1, 0)), 0.5);
+        tw->tween_property(n, i % 2 ? "position" : "modulate",
+                           i % 2 ? mv::Variant(mv::Vector2(0, 0)) : mv::Variant(mv::Color(1, 1, 1, 1)), 0.5);
+    }
+    tree.advance(1.0 / 60);
+    for (auto _ : state) tree.advance(1.0 / 60);
+}
+BENCHMARK(BM_AdvanceFrame_1kPropertyTweens)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

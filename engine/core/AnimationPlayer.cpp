@@ -90,6 +90,13 @@ Variant Animation::sample(const ValueTrack& track, double time) {
 
 AnimationPlayer::AnimationPlayer(std::string name) : Node(std::move(name)) {}
 
+const Node::Properties& AnimationPlayer::class_properties() {
+    static const Properties table = Properties::declare<AnimationPlayer>("AnimationPlayer", Node::class_properties())
+        .add("autoplay", &AnimationPlayer::autoplay)
+        .add("speed_scale", &AnimationPlayer::speed_scale);
+    return table;
+}
+
 void AnimationPlayer::add_animation(const std::string& name, Animation anim) {
     if (name.empty()) {
         print_line("AnimationPlayer '" + this->name() + "': an animation needs a name");

@@ -63,6 +63,18 @@ public:
     // A key at a time the track already has replaces it.
     void add_key(int track, double time, Variant value);
     void add_method_key(int track, double time, std::function<void()> fn);
+    // Chained forms, for declarations:
+    //   Animation(1.0, true).track("Water", "modulate:a", {{0.0, 1.0}, {0.5, 0.6}, {1.0, 1.0}}).call(0.5, splash)
+    Animation& track(std::string path, std::string property, std::vector<Key> keys, Interp interp = Interp::Linear) {
+        add_value_track(std::move(path), std::move(property), std::move(keys), interp);
+        return *this;
+    }
+    // A method key on the first method track (made when there is none).
+    Animation& call(double time, std::function<void()> fn) {
+        if (method_tracks.empty()) add_method_track();
+        add_method_key(0, time, std::move(fn));
+        return *this;
+    }
     // Puts every track's keys in time order (add_animation does this).
     void sort_keys();
 
@@ -121,6 +133,10 @@ public:
 
     void ready() override;
     void process(double dt) override { advance(dt); }
+
+    // "autoplay", "speed_scale".
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     struct Range {

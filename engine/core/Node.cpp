@@ -275,17 +275,10 @@ size_t Node::running_tasks() {
     return tasks_.size();
 }
 
-bool Node::set_property(const std::string& name, const Variant& value) {
-    if (name == "name") {
-        set_name(value.as_string());
-        return true;
-    }
-    return false;
-}
-
-Variant Node::get_property(const std::string& name) const {
-    if (name == "name") return name_;
-    return Variant();
+const Node::Properties& Node::class_properties() {
+    static const Properties table = Properties::declare<Node>("Node")  //
+        .add("name", &Node::name, [](Node& n, std::string v) { n.set_name(std::move(v)); });
+    return table;
 }
 
 void Node::propagate_enter(SceneTree* tree) {

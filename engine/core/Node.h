@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Property.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Task.h"
 #include "engine/core/Variant.h"
@@ -106,9 +107,18 @@ public:
     void start(Task task);
     size_t running_tasks();
 
-    // Named properties for animation tracks and generic tweens.
-    virtual bool set_property(const std::string& name, const Variant& value);
-    virtual Variant get_property(const std::string& name) const;
+    // ---- named properties (tweens, animation tracks, the scene builder; see Property.h)
+    // A class with properties of its own declares both, and builds its table from its base's:
+    //   static const Properties& class_properties();
+    //   const Properties& properties() const override { return class_properties(); }
+    using Properties = PropertyTable<Node>;
+    static const Properties& class_properties();  // "name"
+    virtual const Properties& properties() const { return class_properties(); }
+    // False for an unknown name, a read-only property or a value that does not fit.
+    bool set_property(std::string_view name, const Variant& value) { return properties().set(*this, name, value); }
+    Variant get_property(std::string_view name) const { return properties().get(*this, name); }  // nil if unknown
+    bool has_property(std::string_view name) const { return properties().has(name); }
+    std::vector<std::string> get_property_list() const { return properties().names(); }
 
     Signal<> tree_entered;
     Signal<> tree_exiting;

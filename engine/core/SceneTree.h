@@ -169,10 +169,14 @@ private:
     std::vector<size_t> extension_order_;                      // slots in order of creation
 };
 
-// Scenes are factory functions registered under a key ("Wetlands/Objects/pond").
+class NodeSpec;
+
+// Scenes registered under a key ("Wetlands/Objects/pond"): a declaration of the scene
+// builder (SceneBuilder.h), or a factory function.
 class SceneRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Node>()>;
+    static void add(const std::string& key, const NodeSpec& spec);
     static void add(const std::string& key, Factory f);
     static bool has(const std::string& key);
     // A fresh subtree whose root owns every node made for it; nullptr + console line if unknown.

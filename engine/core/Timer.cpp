@@ -13,6 +13,15 @@ constexpr double kEpsilon = 1e-9;
 
 Timer::Timer(std::string name) : Node(std::move(name)) {}
 
+const Node::Properties& Timer::class_properties() {
+    static const Properties table = Properties::declare<Timer>("Timer", Node::class_properties())
+        .add("wait_time", &Timer::wait_time)
+        .add("one_shot", &Timer::one_shot)
+        .add("autostart", &Timer::autostart)
+        .add("paused", &Timer::paused);
+    return table;
+}
+
 void Timer::start(double time) {
     if (time > 0) wait_time = time;
     if (!(wait_time > 0)) {

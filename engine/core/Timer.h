@@ -35,6 +35,10 @@ public:
     void ready() override;
     void process(double dt) override;
 
+    // "wait_time", "one_shot", "autostart", "paused".
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
+
 private:
     double left_ = 0.0;
     bool stopped_ = true;

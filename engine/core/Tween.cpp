@@ -214,14 +214,21 @@ Tweener& Tween::tween_property(Node* node, const std::string& property, Variant 
         print_line("tween_property: no node for '" + property + "'; waiting instead");
         return tween_interval(duration);
     }
+    // Looked up once: the class's table lives as long as the program.
+    const Node::Properties::Property* prop = node->properties().find(property);
     auto warned = std::make_shared<bool>(false);
     return tween_property(
-        node, [node, property] { return node->get_property(property); },
-        [node, property, warned](const Variant& v) {
-            if (!node->set_property(property, v) && !*warned) {
-                *warned = true;
-                print_line("tween_property: '" + node->name() + "' has no property '" + property + "'");
-            }
+        node, [node, prop] { return prop ? prop->get(*node) : Variant(); },
+        [node, prop, property, warned](const Variant& v) {
+            const PropertyResult r = !prop ? PropertyResult::Unknown
+                                     : !prop->set ? PropertyResult::ReadOnly
+                                                  : prop->set(*node, v);
+            if (r == PropertyResult::Ok || *warned) return;
+            *warned = true;
+            print_line("tween_property: '" + node->name() + "' " +
+                       (r == PropertyResult::Unknown
+                            ? "has no property '" + property + "'"
+                            : describe_property_result(r, property, prop->type, v)));
         },
         std::move(to), duration);
 }

@@ -93,7 +93,7 @@ public:
     ~Tween() override;
 
     // ---- steps
-    // A node's named property (Node::get_property / set_property).
+    // A node's named property (its class's property table; looked up once, here).
     Tweener& tween_property(Node* node, const std::string& property, Variant to, double duration);
     // Any value through a getter and a setter. The getter may be empty when from() is given.
     // With a `target`, the step is skipped once the target is freed.

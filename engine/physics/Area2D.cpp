@@ -86,23 +86,14 @@ void Area2D::exit_tree() {
     hovered_ = false;
 }
 
-bool Area2D::set_property(const std::string& name, const Variant& value) {
-    if (name == "monitoring") monitoring_ = value.as_bool();
-    else if (name == "monitorable") monitorable_ = value.as_bool();
-    else if (name == "input_pickable") pickable_ = value.as_bool();
-    else if (name == "collision_layer") layer_ = static_cast<uint32_t>(value.as_int());
-    else if (name == "collision_mask") mask_ = static_cast<uint32_t>(value.as_int());
-    else return Node2D::set_property(name, value);
-    return true;
-}
-
-Variant Area2D::get_property(const std::string& name) const {
-    if (name == "monitoring") return Variant(monitoring_);
-    if (name == "monitorable") return Variant(monitorable_);
-    if (name == "input_pickable") return Variant(pickable_);
-    if (name == "collision_layer") return Variant(static_cast<int64_t>(layer_));
-    if (name == "collision_mask") return Variant(static_cast<int64_t>(mask_));
-    return Node2D::get_property(name);
+const Node::Properties& Area2D::class_properties() {
+    static const Properties table = Properties::declare<Area2D>("Area2D", Node2D::class_properties())
+        .add("monitoring", &Area2D::monitoring_)
+        .add("monitorable", &Area2D::monitorable_)
+        .add("input_pickable", &Area2D::pickable_)
+        .add("collision_layer", &Area2D::layer_)
+        .add("collision_mask", &Area2D::mask_);
+    return table;
 }
 
 }  // namespace mv

@@ -72,8 +72,8 @@ public:
     void exit_tree() override;
 
     // "monitoring", "monitorable", "input_pickable", "collision_layer", "collision_mask".
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     friend class PhysicsWorld2D;

@@ -54,27 +54,33 @@ void CollisionShape2D::draw(DrawContext& ctx) {
     }
 }
 
-bool CollisionShape2D::set_property(const std::string& name, const Variant& value) {
-    if (name == "disabled") {
-        disabled_ = value.as_bool();
-        return true;
-    }
-    if (name == "radius" && shape_.type == Shape2D::Type::Circle) {
-        shape_.radius = value.as_float();
-        return true;
-    }
-    if (name == "size" && shape_.type == Shape2D::Type::Rectangle) {
-        shape_.size = value.as_vector2();
-        return true;
-    }
-    return Node2D::set_property(name, value);
-}
-
-Variant CollisionShape2D::get_property(const std::string& name) const {
-    if (name == "disabled") return Variant(disabled_);
-    if (name == "radius" && shape_.type == Shape2D::Type::Circle) return Variant(shape_.radius);
-    if (name == "size" && shape_.type == Shape2D::Type::Rectangle) return Variant(shape_.size);
-    return Node2D::get_property(name);
+const Node::Properties& CollisionShape2D::class_properties() {
+    using Type = Shape2D::Type;
+    // "radius" and "size" change the shape when it is of that type (nil and refused otherwise).
+    static const Properties table =
+        Properties::declare<CollisionShape2D>("CollisionShape2D", Node2D::class_properties())
+            .add("disabled", &CollisionShape2D::disabled_)
+            .add(
+                "radius",
+                [](const CollisionShape2D& c) {
+                    return c.shape_.type == Type::Circle ? Variant(c.shape_.radius) : Variant();
+                },
+                [](CollisionShape2D& c, double r) {
+                    if (c.shape_.type != Type::Circle) return false;
+                    c.shape_.radius = r;
+                    return true;
+                })
+            .add(
+                "size",
+                [](const CollisionShape2D& c) {
+                    return c.shape_.type == Type::Rectangle ? Variant(c.shape_.size) : Variant();
+                },
+                [](CollisionShape2D& c, Vector2 s) {
+                    if (c.shape_.type != Type::Rectangle) return false;
+                    c.shape_.size = s;
+                    return true;
+                });
+    return table;
 }
 
 }  // namespace mv

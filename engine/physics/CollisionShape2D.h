@@ -34,8 +34,8 @@ public:
     void draw(DrawContext& ctx) override;
 
     // "disabled"; "radius" and "size" change the shape when it is of that type.
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     Shape2D shape_;

@@ -87,19 +87,12 @@ Vector2 Camera2D::screen_to_world(Vector2 screen) const {
     return get_view_transform().affine_inverse().xform(screen);
 }
 
-bool Camera2D::set_property(const std::string& name, const Variant& v) {
-    if (name == "zoom") set_zoom(v.as_vector2());
-    else if (name == "offset") offset_ = v.as_vector2();
-    else if (name == "current") set_current(v.as_bool());
-    else return Node2D::set_property(name, v);
-    return true;
-}
-
-Variant Camera2D::get_property(const std::string& name) const {
-    if (name == "zoom") return zoom_;
-    if (name == "offset") return offset_;
-    if (name == "current") return current_;
-    return Node2D::get_property(name);
+const Node::Properties& Camera2D::class_properties() {
+    static const Properties table = Properties::declare<Camera2D>("Camera2D", Node2D::class_properties())
+        .add("zoom", &Camera2D::get_zoom, &Camera2D::set_zoom)
+        .add("offset", &Camera2D::offset_)
+        .add("current", &Camera2D::is_current, &Camera2D::set_current);
+    return table;
 }
 
 }  // namespace mv

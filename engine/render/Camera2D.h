@@ -56,8 +56,8 @@ public:
     void exit_tree() override;
 
     // Adds "zoom", "offset", "current".
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     Vector2 zoom_{1, 1};

@@ -138,25 +138,13 @@ Vector2 CanvasItem::screen_to_local(Vector2 screen) const {
     return get_global_transform_with_canvas().affine_inverse().xform(screen);
 }
 
-bool CanvasItem::set_property(const std::string& name, const Variant& v) {
-    if (name == "visible") set_visible(v.as_bool());
-    else if (name == "modulate") modulate_ = v.as_color();
-    else if (name == "modulate:a") modulate_.a = v.as_float();
-    else if (name == "self_modulate") self_modulate_ = v.as_color();
-    else if (name == "self_modulate:a") self_modulate_.a = v.as_float();
-    else if (name == "z_index") set_z_index(static_cast<int>(v.as_int()));
-    else return Node::set_property(name, v);
-    return true;
-}
-
-Variant CanvasItem::get_property(const std::string& name) const {
-    if (name == "visible") return visible_;
-    if (name == "modulate") return modulate_;
-    if (name == "modulate:a") return modulate_.a;
-    if (name == "self_modulate") return self_modulate_;
-    if (name == "self_modulate:a") return self_modulate_.a;
-    if (name == "z_index") return z_index_;
-    return Node::get_property(name);
+const Node::Properties& CanvasItem::class_properties() {
+    static const Properties table = Properties::declare<CanvasItem>("CanvasItem", Node::class_properties())
+        .add("visible", &CanvasItem::is_visible, &CanvasItem::set_visible)
+        .add("modulate", &CanvasItem::modulate_)  // and "modulate:a", ...
+        .add("self_modulate", &CanvasItem::self_modulate_)
+        .add("z_index", &CanvasItem::get_z_index, &CanvasItem::set_z_index);
+    return table;
 }
 
 }  // namespace mv

@@ -117,8 +117,8 @@ public:
     Signal<> visibility_changed;
 
     // "visible", "modulate", "modulate:a", "self_modulate", "self_modulate:a", "z_index".
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 protected:
     bool y_sorted_ = false;

@@ -31,8 +31,8 @@ public:
     // Layer space -> output pixels (without camera unless follow_viewport).
     Transform2D get_transform() const { return Transform2D(rotation_, offset_, scale_); }
 
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     int layer_ = 1;

@@ -38,17 +38,11 @@ void PointLight::draw(DrawContext& ctx) {
     for (int i = 0; i < passes; ++i) ctx.renderer.draw_texture(*tex, ctx.transform, dest, Rect2(), c, false, false, ctx.blend);
 }
 
-bool PointLight::set_property(const std::string& name, const Variant& v) {
-    if (name == "energy") energy_ = v.as_float();
-    else if (name == "color") color_ = v.as_color();
-    else return Node2D::set_property(name, v);
-    return true;
-}
-
-Variant PointLight::get_property(const std::string& name) const {
-    if (name == "energy") return energy_;
-    if (name == "color") return color_;
-    return Node2D::get_property(name);
+const Node::Properties& PointLight::class_properties() {
+    static const Properties table = Properties::declare<PointLight>("PointLight", Node2D::class_properties())
+        .add("energy", &PointLight::energy_)
+        .add("color", &PointLight::color_);
+    return table;
 }
 
 // ---------------------------------------------------------------- MaskSprite
@@ -141,15 +135,10 @@ void ScreenFilter::draw(DrawContext& ctx) {
     ctx.renderer.draw_rect(Transform2D(), r, c, ctx.blend);
 }
 
-bool ScreenFilter::set_property(const std::string& name, const Variant& v) {
-    if (name == "color") color_ = v.as_color();
-    else return CanvasItem::set_property(name, v);
-    return true;
-}
-
-Variant ScreenFilter::get_property(const std::string& name) const {
-    if (name == "color") return color_;
-    return CanvasItem::get_property(name);
+const Node::Properties& ScreenFilter::class_properties() {
+    static const Properties table = Properties::declare<ScreenFilter>("ScreenFilter", CanvasItem::class_properties())
+        .add("color", &ScreenFilter::color_);
+    return table;
 }
 
 }  // namespace mv

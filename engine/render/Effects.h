@@ -28,8 +28,8 @@ public:
     void set_enabled(bool on) { enabled_ = on; }
 
     void draw(DrawContext& ctx) override;
-    bool set_property(const std::string& name, const Variant& value) override;  // + "energy", "color"
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();  // + "energy", "color"
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     TextureRef texture_;
@@ -118,8 +118,8 @@ public:
     Rect2 get_rect() const { return rect_; }
     void set_rect(const Rect2& r) { rect_ = r; }
     void draw(DrawContext& ctx) override;
-    bool set_property(const std::string& name, const Variant& value) override;  // + "color"
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();  // + "color"
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     Color color_;

@@ -53,27 +53,14 @@ void Node2D::look_at(Vector2 global_point) {
     set_global_rotation(std::atan2(d.y, d.x));
 }
 
-bool Node2D::set_property(const std::string& name, const Variant& v) {
-    if (name == "position") position_ = v.as_vector2();
-    else if (name == "position:x") position_.x = v.as_float();
-    else if (name == "position:y") position_.y = v.as_float();
-    else if (name == "rotation") rotation_ = v.as_float();
-    else if (name == "rotation_degrees") set_rotation_degrees(v.as_float());
-    else if (name == "scale") scale_ = v.as_vector2();
-    else if (name == "global_position") set_global_position(v.as_vector2());
-    else return CanvasItem::set_property(name, v);
-    return true;
-}
-
-Variant Node2D::get_property(const std::string& name) const {
-    if (name == "position") return position_;
-    if (name == "position:x") return position_.x;
-    if (name == "position:y") return position_.y;
-    if (name == "rotation") return rotation_;
-    if (name == "rotation_degrees") return get_rotation_degrees();
-    if (name == "scale") return scale_;
-    if (name == "global_position") return get_global_position();
-    return CanvasItem::get_property(name);
+const Node::Properties& Node2D::class_properties() {
+    static const Properties table = Properties::declare<Node2D>("Node2D", CanvasItem::class_properties())
+        .add("position", &Node2D::get_position, &Node2D::set_position)  // and "position:x", "position:y"
+        .add("rotation", &Node2D::get_rotation, &Node2D::set_rotation)
+        .add("rotation_degrees", &Node2D::get_rotation_degrees, &Node2D::set_rotation_degrees)
+        .add("scale", &Node2D::get_scale, &Node2D::set_scale)
+        .add("global_position", &Node2D::get_global_position, &Node2D::set_global_position);
+    return table;
 }
 
 }  // namespace mv

@@ -44,8 +44,8 @@ public:
 
     // Adds "position", "position:x", "position:y", "rotation", "rotation_degrees", "scale",
     // "global_position".
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     Vector2 position_;

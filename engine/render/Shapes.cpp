@@ -15,15 +15,10 @@ void Polygon2D::draw(DrawContext& ctx) {
     c.draw_polygon(points_, color_, texture_.get(), uv_);
 }
 
-bool Polygon2D::set_property(const std::string& name, const Variant& v) {
-    if (name == "color") color_ = v.as_color();
-    else return Node2D::set_property(name, v);
-    return true;
-}
-
-Variant Polygon2D::get_property(const std::string& name) const {
-    if (name == "color") return color_;
-    return Node2D::get_property(name);
+const Node::Properties& Polygon2D::class_properties() {
+    static const Properties table = Properties::declare<Polygon2D>("Polygon2D", Node2D::class_properties())
+        .add("color", &Polygon2D::color_);
+    return table;
 }
 
 void Line2D::draw(DrawContext& ctx) {
@@ -31,30 +26,19 @@ void Line2D::draw(DrawContext& ctx) {
     ctx.draw_polyline(points_, color_, width_, closed_);
 }
 
-bool Line2D::set_property(const std::string& name, const Variant& v) {
-    if (name == "width") width_ = v.as_float();
-    else if (name == "default_color") color_ = v.as_color();
-    else return Node2D::set_property(name, v);
-    return true;
-}
-
-Variant Line2D::get_property(const std::string& name) const {
-    if (name == "width") return width_;
-    if (name == "default_color") return color_;
-    return Node2D::get_property(name);
+const Node::Properties& Line2D::class_properties() {
+    static const Properties table = Properties::declare<Line2D>("Line2D", Node2D::class_properties())
+        .add("width", &Line2D::width_)
+        .add("default_color", &Line2D::color_);
+    return table;
 }
 
 void RectShape::draw(DrawContext& ctx) { ctx.draw_rect(rect_, color_, filled_, line_width_); }
 
-bool RectShape::set_property(const std::string& name, const Variant& v) {
-    if (name == "color") color_ = v.as_color();
-    else return Node2D::set_property(name, v);
-    return true;
-}
-
-Variant RectShape::get_property(const std::string& name) const {
-    if (name == "color") return color_;
-    return Node2D::get_property(name);
+const Node::Properties& RectShape::class_properties() {
+    static const Properties table = Properties::declare<RectShape>("RectShape", Node2D::class_properties())
+        .add("color", &RectShape::color_);
+    return table;
 }
 
 void CircleShape::draw(DrawContext& ctx) { ctx.draw_circle(Vector2(), radius_, color_); }

@@ -28,8 +28,8 @@ public:
     bool has_point(Vector2 local) const;
 
     void draw(DrawContext& ctx) override;
-    bool set_property(const std::string& name, const Variant& value) override;  // + "color"
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();  // + "color"
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     std::vector<Vector2> points_;
@@ -55,8 +55,8 @@ public:
     void set_closed(bool on) { closed_ = on; }
 
     void draw(DrawContext& ctx) override;
-    bool set_property(const std::string& name, const Variant& value) override;  // + "width", "default_color"
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();  // + "width", "default_color"
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     std::vector<Vector2> points_;
@@ -82,8 +82,8 @@ public:
     void set_line_width(double w) { line_width_ = w; }
 
     void draw(DrawContext& ctx) override;
-    bool set_property(const std::string& name, const Variant& value) override;  // + "color"
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();  // + "color"
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     Rect2 rect_;

@@ -125,25 +125,17 @@ void Sprite::draw(DrawContext& ctx) {
     draw_picture(ctx, *texture_, base, Transform2D());
 }
 
-bool Sprite::set_property(const std::string& name, const Variant& v) {
-    if (name == "frame") set_frame(static_cast<int>(v.as_int()));
-    else if (name == "flip_h") flip_h_ = v.as_bool();
-    else if (name == "flip_v") flip_v_ = v.as_bool();
-    else if (name == "offset") offset_ = v.as_vector2();
-    else if (name == "centered") centered_ = v.as_bool();
-    else if (name == "texture") set_texture(Texture::load(v.as_string()));
-    else return Node2D::set_property(name, v);
-    return true;
-}
-
-Variant Sprite::get_property(const std::string& name) const {
-    if (name == "frame") return frame_;
-    if (name == "flip_h") return flip_h_;
-    if (name == "flip_v") return flip_v_;
-    if (name == "offset") return offset_;
-    if (name == "centered") return centered_;
-    if (name == "texture") return texture_ ? texture_->path() : std::string();
-    return Node2D::get_property(name);
+const Node::Properties& Sprite::class_properties() {
+    static const Properties table = Properties::declare<Sprite>("Sprite", Node2D::class_properties())
+        .add("frame", &Sprite::get_frame, &Sprite::set_frame)
+        .add("flip_h", &Sprite::flip_h_)
+        .add("flip_v", &Sprite::flip_v_)
+        .add("offset", &Sprite::offset_)
+        .add("centered", &Sprite::centered_)
+        .add(  // the resource path
+            "texture", [](const Sprite& s) { return s.texture_ ? s.texture_->path() : std::string(); },
+            [](Sprite& s, const std::string& path) { s.set_texture(Texture::load(path)); });
+    return table;
 }
 
 // ---------------------------------------------------------------- AnimatedSprite
@@ -278,19 +270,13 @@ void AnimatedSprite::process(double dt) {
     }
 }
 
-bool AnimatedSprite::set_property(const std::string& name, const Variant& v) {
-    if (name == "animation") set_animation(v.as_string());
-    else if (name == "playing") v.as_bool() ? play() : stop();
-    else if (name == "speed_scale") speed_ = v.as_float();
-    else return Sprite::set_property(name, v);
-    return true;
-}
-
-Variant AnimatedSprite::get_property(const std::string& name) const {
-    if (name == "animation") return current_;
-    if (name == "playing") return playing_;
-    if (name == "speed_scale") return speed_;
-    return Sprite::get_property(name);
+const Node::Properties& AnimatedSprite::class_properties() {
+    static const Properties table = Properties::declare<AnimatedSprite>("AnimatedSprite", Sprite::class_properties())
+        .add("animation", &AnimatedSprite::get_animation,
+             [](AnimatedSprite& s, const std::string& name) { s.set_animation(name); })
+        .add("playing", &AnimatedSprite::is_playing, [](AnimatedSprite& s, bool on) { on ? s.play() : s.stop(); })
+        .add("speed_scale", &AnimatedSprite::speed_);
+    return table;
 }
 
 }  // namespace mv

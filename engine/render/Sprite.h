@@ -70,8 +70,8 @@ public:
     Signal<> frame_changed;
 
     // Adds "frame", "flip_h", "flip_v", "offset", "centered", "texture" (resource path).
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 protected:
     // Draws `tex` with this sprite's geometry (frame, flips, sway) through `ctx`, tinted `c`;
@@ -127,8 +127,8 @@ public:
     void process(double dt) override;
 
     // Adds "animation", "playing", "speed_scale".
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 private:
     struct Anim {

@@ -117,19 +117,12 @@ void BaseButton::gui_input(const InputEvent& ev) {
     }
 }
 
-bool BaseButton::set_property(const std::string& name, const Variant& v) {
-    if (name == "disabled") set_disabled(v.as_bool());
-    else if (name == "pressed") set_pressed(v.as_bool());
-    else if (name == "toggle_mode") set_toggle_mode(v.as_bool());
-    else return Control::set_property(name, v);
-    return true;
-}
-
-Variant BaseButton::get_property(const std::string& name) const {
-    if (name == "disabled") return disabled_;
-    if (name == "pressed") return pressed_;
-    if (name == "toggle_mode") return toggle_mode_;
-    return Control::get_property(name);
+const Node::Properties& BaseButton::class_properties() {
+    static const Properties table = Properties::declare<BaseButton>("BaseButton", Control::class_properties())
+        .add("disabled", &BaseButton::disabled_, &BaseButton::set_disabled)
+        .add("pressed", &BaseButton::pressed_, &BaseButton::set_pressed)
+        .add("toggle_mode", &BaseButton::toggle_mode_, &BaseButton::set_toggle_mode);
+    return table;
 }
 
 }  // namespace mv

@@ -41,8 +41,8 @@ public:
 
     void gui_input(const InputEvent& ev) override;
 
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 protected:
     void hover_changed(bool hovered) override { hovering_ = hovered; }

@@ -186,15 +186,10 @@ void Button::draw_control(DrawContext& ctx) {
     if (has_focus() && !is_disabled()) styles_[idx(ButtonStyle::Focus)].draw(ctx, rect);
 }
 
-bool Button::set_property(const std::string& name, const Variant& v) {
-    if (name == "text") set_text(v.as_string());
-    else return BaseButton::set_property(name, v);
-    return true;
-}
-
-Variant Button::get_property(const std::string& name) const {
-    if (name == "text") return text_;
-    return BaseButton::get_property(name);
+const Node::Properties& Button::class_properties() {
+    static const Properties table = Properties::declare<Button>("Button", BaseButton::class_properties())
+        .add("text", &Button::text_, &Button::set_text);
+    return table;
 }
 
 // ------------------------------------------------------------------ CheckBox

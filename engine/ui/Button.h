@@ -53,8 +53,8 @@ public:
     Vector2 get_minimum_size() const override;
     void draw_control(DrawContext& ctx) override;
 
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 protected:
     // Room kept left of the text (CheckBox's box).

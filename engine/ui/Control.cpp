@@ -479,29 +479,20 @@ void Control::draw(DrawContext& ctx) {
 
 // ------------------------------------------------------------------ properties
 
-bool Control::set_property(const std::string& name, const Variant& v) {
-    if (name == "position" || name == "rect_position") set_position(v.as_vector2());
-    else if (name == "position:x") set_position(Vector2(v.as_float(), get_position().y));
-    else if (name == "position:y") set_position(Vector2(get_position().x, v.as_float()));
-    else if (name == "size" || name == "rect_size") set_size(v.as_vector2());
-    else if (name == "scale" || name == "rect_scale") set_scale(v.as_vector2());
-    else if (name == "rotation") set_rotation(v.as_float());
-    else if (name == "pivot_offset" || name == "rect_pivot_offset") set_pivot_offset(v.as_vector2());
-    else if (name == "custom_minimum_size" || name == "rect_min_size") set_custom_minimum_size(v.as_vector2());
-    else return CanvasItem::set_property(name, v);
-    return true;
-}
-
-Variant Control::get_property(const std::string& name) const {
-    if (name == "position" || name == "rect_position") return get_position();
-    if (name == "position:x") return get_position().x;
-    if (name == "position:y") return get_position().y;
-    if (name == "size" || name == "rect_size") return get_size();
-    if (name == "scale" || name == "rect_scale") return get_scale();
-    if (name == "rotation") return get_rotation();
-    if (name == "pivot_offset" || name == "rect_pivot_offset") return get_pivot_offset();
-    if (name == "custom_minimum_size" || name == "rect_min_size") return get_custom_minimum_size();
-    return CanvasItem::get_property(name);
+const Node::Properties& Control::class_properties() {
+    static const Properties table = Properties::declare<Control>("Control", CanvasItem::class_properties())
+        .add("position", &Control::get_position, &Control::set_position)  // and "position:x", "position:y"
+        .add("size", &Control::get_size, &Control::set_size)
+        .add("scale", &Control::get_scale, &Control::set_scale)
+        .add("rotation", &Control::get_rotation, &Control::set_rotation)
+        .add("pivot_offset", &Control::get_pivot_offset, &Control::set_pivot_offset)
+        .add("custom_minimum_size", &Control::get_custom_minimum_size, &Control::set_custom_minimum_size)
+        .alias("rect_position", "position")
+        .alias("rect_size", "size")
+        .alias("rect_scale", "scale")
+        .alias("rect_pivot_offset", "pivot_offset")
+        .alias("rect_min_size", "custom_minimum_size");
+    return table;
 }
 
 }  // namespace mv

@@ -174,8 +174,8 @@ public:
 
     // "position", "size", "scale", "rotation", "pivot_offset", "rect_position", "rect_size",
     // "rect_scale", "custom_minimum_size".
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
     // Engine use.
     void refresh_layout() const;  // brings this rect up to date with its parents

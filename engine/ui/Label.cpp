@@ -156,21 +156,13 @@ void Label::set_percent_visible(double p) {
     visible_chars_ = static_cast<int>(std::floor(std::max(0.0, p) * get_total_character_count()));
 }
 
-bool Label::set_property(const std::string& name, const Variant& v) {
-    if (name == "text") set_text(v.as_string());
-    else if (name == "visible_characters") set_visible_characters(static_cast<int>(v.as_int(-1)));
-    else if (name == "percent_visible") set_percent_visible(v.as_float(1.0));
-    else if (name == "font_color") set_font_color(v.as_color());
-    else return Control::set_property(name, v);
-    return true;
-}
-
-Variant Label::get_property(const std::string& name) const {
-    if (name == "text") return text_;
-    if (name == "visible_characters") return visible_chars_;
-    if (name == "percent_visible") return get_percent_visible();
-    if (name == "font_color") return color_;
-    return Control::get_property(name);
+const Node::Properties& Label::class_properties() {
+    static const Properties table = Properties::declare<Label>("Label", Control::class_properties())
+        .add("text", &Label::text_, &Label::set_text)
+        .add("visible_characters", &Label::visible_chars_, &Label::set_visible_characters)
+        .add("percent_visible", &Label::get_percent_visible, &Label::set_percent_visible)
+        .add("font_color", &Label::color_, &Label::set_font_color);
+    return table;
 }
 
 }  // namespace mv

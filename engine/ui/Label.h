@@ -63,8 +63,8 @@ public:
     void draw_control(DrawContext& ctx) override;
 
     // "text", "visible_characters", "percent_visible", "font_color" (and Control's).
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
     // The request this label sends to the text cache (tests, benchmarks).
     TextRequest text_request(const std::string& shown) const;

@@ -56,21 +56,13 @@ double Range::get_as_ratio() const {
 
 void Range::set_as_ratio(double r) { set_value(min_ + std::clamp(r, 0.0, 1.0) * (max_ - min_)); }
 
-bool Range::set_property(const std::string& name, const Variant& v) {
-    if (name == "value") set_value(v.as_float());
-    else if (name == "min_value") set_min(v.as_float());
-    else if (name == "max_value") set_max(v.as_float());
-    else if (name == "step") set_step(v.as_float());
-    else return Control::set_property(name, v);
-    return true;
-}
-
-Variant Range::get_property(const std::string& name) const {
-    if (name == "value") return value_;
-    if (name == "min_value") return min_;
-    if (name == "max_value") return max_;
-    if (name == "step") return step_;
-    return Control::get_property(name);
+const Node::Properties& Range::class_properties() {
+    static const Properties table = Properties::declare<Range>("Range", Control::class_properties())
+        .add("value", &Range::value_, &Range::set_value)
+        .add("min_value", &Range::min_, &Range::set_min)
+        .add("max_value", &Range::max_, &Range::set_max)
+        .add("step", &Range::step_, &Range::set_step);
+    return table;
 }
 
 // ------------------------------------------------------------------ Slider

@@ -31,8 +31,8 @@ public:
 
     Signal<double> value_changed;
 
-    bool set_property(const std::string& name, const Variant& value) override;
-    Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
 protected:
     double snapped(double v) const;

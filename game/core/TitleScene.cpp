@@ -1,14 +1,14 @@
 // The title scene's root. The menu, the save check and the login wait come with the
 // title screen itself; until then it is an empty screen in the game's colours.
-#include "engine/core/SceneTree.h"
-#include "engine/render/CanvasItem.h"
+#include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
 #include "game/zones/GridDraw.h"
 
 namespace miravel {
 
 void register_game_scenes() {
-    mv::SceneRegistry::add("Titlescreen", [] { return std::make_unique<mv::Node>("Titlescreen"); });
+    using namespace mv;
+    SceneRegistry::add("Titlescreen", node<Node>("Titlescreen"));
     GridDraw::register_scene();
 }
 

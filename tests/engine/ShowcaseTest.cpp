@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Task.h"
 #include "engine/input/Input.h"
@@ -49,73 +50,88 @@ struct Showcase {
         PhysicsWorld2D::for_tree(&tree);
         Input::reset();
         Input::attach_tree(&tree);
-        world = static_cast<Node2D*>(tree.set_current_scene(std::make_unique<Node2D>("Game")));
-        auto* cam = world->create_child<Camera2D>("Camera");
-        cam->set_position({640, 360});
-        cam->make_current();
+        world = static_cast<Node2D*>(tree.set_current_scene(zone().build()));
+        pond = world->get_node_as<Area2D>("%Pond");
+        Node* hud = tree.root()->add_child(interface().build());  // beside the scene, unfaded by it
+        button = hud->get_node_as<Button>("Harvest");
+        for (Node* l : hud->find_children_containing("Lang")) labels.push_back(static_cast<Label*>(l));
+    }
 
-        // Grid of 120 x 42 rhombi.
-        auto* grid = world->create_child<Node2D>("BG");
-        grid->set_position({640, 200});
+    // A dimetric zone: a grid of 5 x 5 rhombi (120 x 42), a depth-sorted layer with a
+    // colourable chair, two overlapping pieces and a clickable pond.
+    NodeSpec zone() {
+        std::vector<NodeSpec> grid;
         for (int i = 0; i < 5; ++i)
             for (int j = 0; j < 5; ++j) {
                 Vector2 c((i - j) * 60.0, (i + j) * 21.0);
                 std::vector<Vector2> rh = {c + Vector2(0, -21), c + Vector2(60, 0), c + Vector2(0, 21),
                                            c + Vector2(-60, 0)};
-                grid->create_child<Polygon2D>("Tile", rh, (i + j) % 2 ? kTileB : kTileA);
-                auto* edge = grid->create_child<Line2D>("Edge");
-                edge->set_points(rh);
-                edge->set_closed(true);
-                edge->set_width(1);
-                edge->set_default_color(Color(1, 1, 0.6, 1));
+                grid.push_back(node<Polygon2D>("Tile", rh, (i + j) % 2 ? kTileB : kTileA));
+                grid.push_back(node<Line2D>("Edge")
+                                   .set([rh](Line2D& e) {
+                                       e.set_points(rh);
+                                       e.set_closed(true);
+                                   })
+                                   .prop("width", 1)
+                                   .prop("default_color", Color(1, 1, 0.6, 1)));
             }
+        return node<Node2D>("Game").children(
+            node<Camera2D>("Camera").prop("position", Vector2(640, 360)).prop("current", true),
+            node<Node2D>("BG").prop("position", Vector2(640, 200)).children(std::move(grid)),
+            node<YSort>("YSort").children(
+                // Grey base, white masks tinted by their layer colours.
+                node<MaskSprite>("Chair")
+                    .set([](MaskSprite& chair) {
+                        Image base(32, 32, Color(0.5, 0.5, 0.5, 1)), left(32, 32, Color(1, 1, 1, 0)),
+                            corner(32, 32, Color(1, 1, 1, 0));
+                        left.fill_rect(0, 0, 16, 32, Color(1, 1, 1, 1));
+                        corner.fill_rect(16, 16, 16, 16, Color(1, 1, 1, 1));
+                        chair.set_texture(Texture::from_image(base));
+                        chair.add_layer(Texture::from_image(left), kMaskRed);
+                        chair.add_layer(Texture::from_image(corner), kMaskBlue);
+                    })
+                    .prop("position", Vector2(300, 450))
+                    .prop("scale", Vector2(2, 2)),
+                // The lower of two overlapping pieces covers the other, whatever the tree order.
+                node<Sprite>("Front", solid_texture(40, 40, kFront)).prop("position", Vector2(900, 480)),
+                node<Sprite>("Back", solid_texture(40, 40, kBack)).prop("position", Vector2(920, 460)),
+                node<Area2D>("Pond")
+                    .unique()
+                    .prop("position", Vector2(640, 600))
+                    .on(&Area2D::input_event,
+                        [this](const InputEvent& ev, int) {
+                            if (auto* mb = ev.as<InputEventMouseButton>(); mb && mb->pressed) ++pond_clicks;
+                        })
+                    .children(node<CollisionShape2D>("Shape", Shape2D::rectangle({200, 80})))));
+    }
 
-        auto* ysort = world->create_child<YSort>("YSort");
-        // A colourable piece: grey base, white masks tinted by their layer colours.
-        Image base(32, 32, Color(0.5, 0.5, 0.5, 1)), left(32, 32, Color(1, 1, 1, 0)), corner(32, 32, Color(1, 1, 1, 0));
-        left.fill_rect(0, 0, 16, 32, Color(1, 1, 1, 1));
-        corner.fill_rect(16, 16, 16, 16, Color(1, 1, 1, 1));
-        auto* chair = ysort->create_child<MaskSprite>("Chair");
-        chair->set_texture(Texture::from_image(base));
-        chair->add_layer(Texture::from_image(left), kMaskRed);
-        chair->add_layer(Texture::from_image(corner), kMaskBlue);
-        chair->set_position({300, 450});
-        chair->set_scale({2, 2});
-        // The lower of two overlapping pieces covers the other, whatever the tree order.
-        ysort->create_child<Sprite>("Front", solid_texture(40, 40, kFront))->set_position({900, 480});
-        ysort->create_child<Sprite>("Back", solid_texture(40, 40, kBack))->set_position({920, 460});
-
-        // A clickable pond in the world.
-        pond = ysort->create_child<Area2D>("Pond");
-        pond->set_position({640, 600});
-        pond->create_child<CollisionShape2D>("Shape", Shape2D::rectangle({200, 80}));
-        pond->input_event.connect(pond, [this](const InputEvent& ev, int) {
-            if (auto* mb = ev.as<InputEventMouseButton>(); mb && mb->pressed) ++pond_clicks;
-        });
-
-        // The HUD: unfaded by the world, one label per language and a button.
-        auto* hud = tree.root()->create_child<CanvasLayer>("UI");
-        hud->set_layer(1);
+    // The HUD: one label per language and a button.
+    NodeSpec interface() {
         const char* texts[] = {"Miravel", "Marécage", "湿地を守る", "Frösche", "Añadir", "青蛙湿地", "Ação"};
-        for (int i = 0; i < 7; ++i) {
-            auto* l = hud->create_child<Label>("Lang" + std::to_string(i), texts[i]);
-            l->set_translate(false);
-            l->set_font_size(22);
-            l->set_font_color(Color(1, 1, 1, 1));
-            l->set_position({20, 20.0 + 34 * i});
-            l->set_size({220, 30});
-            labels.push_back(l);
-        }
-        button = hud->create_child<Button>("Harvest", "Harvest");
-        button->set_translate(false);
-        button->set_style(ButtonStyle::Normal, StyleBox::flat(kButtonBg, 6));
-        button->set_style(ButtonStyle::Hover, StyleBox::flat(kButtonBg, 6));
-        button->set_position({560, 560});  // over the pond: the HUD takes clicks first
-        button->set_size({160, 40});
-        button->pressed.connect(button, [this] {
-            ++presses;
-            tree.start(later());
-        });
+        std::vector<NodeSpec> langs;
+        for (int i = 0; i < 7; ++i)
+            langs.push_back(node<Label>("Lang" + std::to_string(i), texts[i])
+                                .set([](Label& l) {
+                                    l.set_translate(false);
+                                    l.set_font_size(22);
+                                })
+                                .prop("font_color", Color(1, 1, 1, 1))
+                                .prop("position", Vector2(20, 20.0 + 34 * i))
+                                .prop("size", Vector2(220, 30)));
+        return node<CanvasLayer>("UI").prop("layer", 1).children(
+            std::move(langs),
+            node<Button>("Harvest", "Harvest")
+                .set([](Button& b) {
+                    b.set_translate(false);
+                    b.set_style(ButtonStyle::Normal, StyleBox::flat(kButtonBg, 6));
+                    b.set_style(ButtonStyle::Hover, StyleBox::flat(kButtonBg, 6));
+                })
+                .prop("position", Vector2(560, 560))  // over the pond: the HUD takes clicks first
+                .prop("size", Vector2(160, 40))
+                .on(&Button::pressed, [this] {
+                    ++presses;
+                    tree.start(later());
+                }));
     }
     ~Showcase() { Input::attach_tree(nullptr); }
 

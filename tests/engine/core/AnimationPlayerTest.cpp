@@ -20,18 +20,14 @@ struct Sprite : Node {
     Color modulate;
     int frame = 0;
     explicit Sprite(std::string n) : Node(std::move(n)) {}
-    bool set_property(const std::string& name, const Variant& v) override {
-        if (name == "position") position = v.as_vector2();
-        else if (name == "modulate") modulate = v.as_color();
-        else if (name == "frame") frame = static_cast<int>(v.as_int());
-        else return Node::set_property(name, v);
-        return true;
+    static const Properties& class_properties() {
+        static const Properties table = Properties::declare<Sprite>("Sprite", Node::class_properties())
+            .add("position", &Sprite::position)
+            .add("modulate", &Sprite::modulate)
+            .add("frame", &Sprite::frame);
+        return table;
     }
-    Variant get_property(const std::string& name) const override {
-        if (name == "position") return position;
-        if (name == "frame") return frame;
-        return Node::get_property(name);
-    }
+    const Properties& properties() const override { return class_properties(); }
 };
 
 class AnimationPlayerTest : public ::testing::Test {

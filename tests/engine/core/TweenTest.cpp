@@ -21,20 +21,14 @@ struct Puppet : Node {
     double volume = 0.0;
     int sets = 0;
     explicit Puppet(std::string n = "Puppet") : Node(std::move(n)) {}
-    bool set_property(const std::string& name, const Variant& v) override {
-        ++sets;
-        if (name == "position") position = v.as_vector2();
-        else if (name == "modulate") modulate = v.as_color();
-        else if (name == "volume") volume = v.as_float();
-        else return Node::set_property(name, v);
-        return true;
+    static const Properties& class_properties() {
+        static const Properties table = Properties::declare<Puppet>("Puppet", Node::class_properties())
+            .add("position", &Puppet::position, [](Puppet& p, Vector2 v) { ++p.sets, p.position = v; })
+            .add("modulate", &Puppet::modulate, [](Puppet& p, Color c) { ++p.sets, p.modulate = c; })
+            .add("volume", &Puppet::volume, [](Puppet& p, double v) { ++p.sets, p.volume = v; });
+        return table;
     }
-    Variant get_property(const std::string& name) const override {
-        if (name == "position") return position;
-        if (name == "modulate") return modulate;
-        if (name == "volume") return volume;
-        return Node::get_property(name);
-    }
+    const Properties& properties() const override { return class_properties(); }
 };
 
 class TweenTest : public ::testing::Test {
