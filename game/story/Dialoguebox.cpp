@@ -485,12 +485,13 @@ void Dialoguebox::closedialog() {
     origin_.reset();
 }
 
-mv::Variant Dialoguebox::get_property(const std::string& name) const {
-    if (name == "visioconf") return visioconf;
-    if (name == "haschoices") return haschoices;
-    if (name == "additionaldata") return additionaldata;
-    if (name == "currentgamestatus") return currentgamestatus;
-    return mv::Control::get_property(name);
+const mv::Node::Properties& Dialoguebox::class_properties() {
+    static const Properties table = Properties::declare<Dialoguebox>("Dialoguebox", mv::Control::class_properties())
+                                        .read("visioconf", &Dialoguebox::visioconf)
+                                        .read("haschoices", &Dialoguebox::haschoices)
+                                        .read("additionaldata", &Dialoguebox::additionaldata)
+                                        .read("currentgamestatus", &Dialoguebox::currentgamestatus);
+    return table;
 }
 
 }  // namespace miravel

@@ -61,7 +61,8 @@ public:
     // The pad's confirm button ("padA") does what a click does, on release.
     void input(const mv::InputEvent& ev) override;
     // "visioconf", "haschoices", "additionaldata", "currentgamestatus": read by conditions.
-    mv::Variant get_property(const std::string& name) const override;
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
 
     // The name shown for a speaker id.
     static std::string speaker_name(const std::string& character);
