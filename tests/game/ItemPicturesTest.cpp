@@ -1,0 +1,117 @@
+// The pictures the build draws, checked against what the game will load: every icon that the
+// item table names for ponds, plants, walls and floors loads as a real picture (not the checker
+// placeholder), and every picture the art manifests list was written, whole and visible.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "engine/core/Console.h"
+#include "engine/render/Texture.h"
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+using namespace mv;
+
+namespace {
+
+json read_json(const fs::path& p) {
+    std::ifstream in(p);
+    return in ? json::parse(in, nullptr, false) : json();
+}
+
+class ItemPictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Texture::set_resource_root(MIRAVEL_RES_DIR);
+        Texture::clear_cache();
+    }
+    void TearDown() override {
+        Texture::clear_cache();
+        Texture::set_resource_root("");
+    }
+};
+
+bool any_visible(const Image& img, int x0, int w) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (img.get_pixel(x, y).a > 0.05) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ItemPictures, EveryIconOfTheDrawnKindsLoads) {
+    const json table = read_json(MIRAVEL_SOURCE_DIR "/res/Objects/objectdata.json");
+    ASSERT_TRUE(table.is_array());
+    const std::set<std::string> scenes = {"Wetlands/Objects/pond", "Wetlands/Objects/plant", "Objects/wall",
+                                          "Objects/floor"};
+    int checked = 0;
+    for (const auto& rec : table) {
+        if (!scenes.count(rec.value("objscene", std::string()))) continue;
+        const std::string name = rec.value("name", std::string());
+        const std::string path = rec.value("objtex", std::string());
+        ConsoleCapture console;
+        auto tex = Texture::load(path);
+        EXPECT_FALSE(tex->is_placeholder()) << name << ": " << path << " is missing";
+        EXPECT_FALSE(console.contains("missing picture")) << name;
+        EXPECT_GE(tex->width(), 32) << name << ": icons must read at 32 px";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 14 + 21 + 5 + 4);
+}
+
+// Scene builders find the world picture by the item's name next to its scene key.
+TEST_F(ItemPictures, EveryPondAndPlantHasAWorldStrip) {
+    const json table = read_json(MIRAVEL_SOURCE_DIR "/res/Objects/objectdata.json");
+    const json index = read_json(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
+    ASSERT_TRUE(index.is_object()) << "artindex.json was not written";
+    struct Case {
+        const char* scene;
+        int frames;
+    } cases[] = {{"Wetlands/Objects/pond", 3}, {"Wetlands/Objects/plant", 4}};
+    for (const auto& c : cases) {
+        for (const auto& rec : table) {
+            if (rec.value("objscene", std::string()) != c.scene) continue;
+            const std::string path = std::string(c.scene) + "/" + rec.value("name", std::string()) + ".png";
+            ASSERT_TRUE(index.contains(path)) << path;
+            EXPECT_EQ(index[path].value("frames", 0), c.frames) << path;
+            EXPECT_TRUE(index[path].contains("anchor")) << path;
+            EXPECT_TRUE(index[path].contains("footprint")) << path;
+        }
+    }
+}
+
+TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
+    const json index = read_json(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
+    ASSERT_TRUE(index.is_object()) << "artindex.json was not written";
+    // The index must cover the manifests: one entry per output, plus one per icon.
+    size_t listed = 0;
+    for (const auto& e : fs::recursive_directory_iterator(MIRAVEL_ART_DIR)) {
+        if (e.path().filename() != "manifest.json") continue;
+        const json m = read_json(e.path());
+        ASSERT_TRUE(m.is_object() && m.contains("outputs")) << e.path();
+        const bool shared_icon = m.value("output_defaults", json::object()).contains("icon");
+        for (const auto& o : m["outputs"]) listed += 1 + ((shared_icon || o.contains("icon")) ? 1 : 0);
+    }
+    EXPECT_EQ(index.size(), listed);
+    for (const auto& [path, info] : index.items()) {
+        SCOPED_TRACE(path);
+        bool ok = false;
+        const Image img = Image::load((fs::path(MIRAVEL_RES_DIR) / path).string(), &ok);
+        ASSERT_TRUE(ok) << "missing or unreadable";
+        const int frames = info.value("frames", 1);
+        const int fw = info["frame_size"][0], fh = info["frame_size"][1];
+        ASSERT_EQ(img.width(), fw * frames);
+        ASSERT_EQ(img.height(), fh);
+        for (int f = 0; f < frames; ++f) EXPECT_TRUE(any_visible(img, f * fw, fw)) << "frame " << f << " is empty";
+        if (info.contains("anchor")) {
+            const double ax = info["anchor"][0], ay = info["anchor"][1];
+            EXPECT_TRUE(ax >= 0 && ax <= fw && ay >= 0 && ay <= fh) << "anchor outside the frame";
+        }
+    }
+}
