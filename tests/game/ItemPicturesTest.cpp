@@ -89,14 +89,17 @@ TEST_F(ItemPictures, EveryPondAndPlantHasAWorldStrip) {
 TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
     const json index = read_json(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
     ASSERT_TRUE(index.is_object()) << "artindex.json was not written";
-    // The index must cover the manifests: one entry per output, plus one per icon.
+    // The index must cover the manifests: one entry per output, plus one per icon and mask.
     size_t listed = 0;
     for (const auto& e : fs::recursive_directory_iterator(MIRAVEL_ART_DIR)) {
         if (e.path().filename() != "manifest.json") continue;
         const json m = read_json(e.path());
         ASSERT_TRUE(m.is_object() && m.contains("outputs")) << e.path();
-        const bool shared_icon = m.value("output_defaults", json::object()).contains("icon");
-        for (const auto& o : m["outputs"]) listed += 1 + ((shared_icon || o.contains("icon")) ? 1 : 0);
+        const json shared = m.value("output_defaults", json::object());
+        for (const auto& o : m["outputs"]) {
+            ++listed;
+            for (const char* extra : {"icon", "mask"}) listed += (shared.contains(extra) || o.contains(extra)) ? 1 : 0;
+        }
     }
     EXPECT_EQ(index.size(), listed);
     for (const auto& [path, info] : index.items()) {

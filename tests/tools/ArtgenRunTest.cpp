@@ -30,7 +30,8 @@ protected:
           "framesets": {"grow": [{"size": 0.3}, {"size": 0.6}, {"size": 0.9}]},
           "outputs": [
             {"out": "Pets/dot.png", "template": "pets/dot.svg", "size": [20, 10], "frames": "grow",
-             "params": {"c": "leaf.green"}, "anchor": [10, "{{=5+1}}"], "footprint": [1, 1]},
+             "params": {"c": "leaf.green"}, "anchor": [10, "{{=5+1}}"], "footprint": [1, 1],
+             "mask": {"out": "Pets/dot_mask.png"}},
             {"out": "Pets/sun.png", "template": "pets/dot.svg", "size": [8, 8],
              "params": {"c": "sun", "size": 1}}
           ]})");
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(ArtgenRun, DrawsStripsAndIndexesThem) {
     ASSERT_EQ(run(), 0) << output;
-    EXPECT_NE(output.find("2 pictures written"), std::string::npos) << output;
+    EXPECT_NE(output.find("3 pictures written"), std::string::npos) << output;
     bool ok = false;
     mv::Image strip = mv::Image::load((root / "res/Pets/dot.png").string(), &ok);
     ASSERT_TRUE(ok);
@@ -77,6 +78,15 @@ TEST_F(ArtgenRun, DrawsStripsAndIndexesThem) {
     EXPECT_LT(strip.get_pixel(10 + 5, 5).a, 0.1) << "the small first frame stays small";
     EXPECT_GT(strip.get_pixel(40 + 5, 5).a, 0.9);
 
+    // The mask is white, with the colour's lightness as its alpha.
+    mv::Image mask = mv::Image::load((root / "res/Pets/dot_mask.png").string(), &ok);
+    ASSERT_TRUE(ok);
+    const mv::Color m = mask.get_pixel(50, 5);
+    EXPECT_NEAR(m.r, 1.0, 0.02);
+    EXPECT_NEAR(m.b, 1.0, 0.02);
+    EXPECT_NEAR(m.a, 0.299 * 0x4C / 255.0 + 0.587 * 0x8C / 255.0 + 0.114 * 0x4A / 255.0, 0.03);
+    EXPECT_LT(mask.get_pixel(1, 1).a, 0.01) << "clear stays clear";
+
     std::ifstream in(root / "res/artindex.json");
     const auto index = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(index.is_object());
@@ -89,17 +99,17 @@ TEST_F(ArtgenRun, DrawsStripsAndIndexesThem) {
 TEST_F(ArtgenRun, DrawsAgainOnlyWhatChanged) {
     ASSERT_EQ(run(), 0) << output;
     ASSERT_EQ(run(), 0) << output;
-    EXPECT_NE(output.find("0 pictures written, 2 up to date"), std::string::npos) << output;
+    EXPECT_NE(output.find("0 pictures written, 3 up to date"), std::string::npos) << output;
     // A palette change reaches only the picture that uses the colour.
     write("art/palette.json", R"({"leaf": {"green": "#4C8C4A"}, "sun": "#F0C050"})");
     ASSERT_EQ(run(), 0) << output;
-    EXPECT_NE(output.find("1 pictures written, 1 up to date"), std::string::npos) << output;
+    EXPECT_NE(output.find("1 pictures written, 2 up to date"), std::string::npos) << output;
     // A deleted picture is drawn again.
     fs::remove(root / "res/Pets/dot.png");
     ASSERT_EQ(run(), 0) << output;
     EXPECT_TRUE(fs::exists(root / "res/Pets/dot.png"));
     ASSERT_EQ(run("--force"), 0) << output;
-    EXPECT_NE(output.find("2 pictures written"), std::string::npos) << output;
+    EXPECT_NE(output.find("3 pictures written"), std::string::npos) << output;
 }
 
 TEST_F(ArtgenRun, BrokenSourcesFailTheRunAndNameTheFile) {

@@ -203,10 +203,10 @@ std::vector<Job> load_manifest(const std::string& art_dir, const std::string& ma
             errors->push_back(rel + ": an output is not an object");
             continue;
         }
-        // Shared fields first; "params" and "icon" merge key by key.
+        // Shared fields first; "params", "icon" and "mask" merge key by key.
         json spec = shared;
         for (const auto& [k, v] : given.items()) {
-            if ((k == "params" || k == "icon") && v.is_object() && spec.contains(k) && spec[k].is_object())
+            if ((k == "params" || k == "icon" || k == "mask") && v.is_object() && spec.contains(k) && spec[k].is_object())
                 for (const auto& [k2, v2] : v.items()) spec[k][k2] = v2;
             else
                 spec[k] = v;
@@ -230,8 +230,20 @@ std::vector<Job> load_manifest(const std::string& art_dir, const std::string& ma
             errors->push_back(rel + " (" + out + "): " + error);
             continue;
         }
+        // A mask is the same picture made white, its shading kept in alpha, for tinting.
+        if (spec.contains("mask") && spec["mask"].is_object()) {
+            json mspec = spec;
+            mspec["out"] = spec["mask"].value("out", std::string());
+            Job mask;
+            if (!build(ctx, mspec, defaults, frames, "", {}, &mask, &error)) {
+                errors->push_back(rel + " (" + out + " mask): " + error);
+            } else {
+                mask.post = "mask";
+                jobs.push_back(std::move(mask));
+            }
+        }
         // The icon draws the world picture (one of its frames) inside the icon template.
-        if (spec.contains("icon")) {
+        if (spec.contains("icon") && spec["icon"].is_object()) {
             const json& ic = spec["icon"];
             const int f = ic.value("frame", 0);
             Job icon;

@@ -18,6 +18,7 @@ struct Job {
     std::vector<double> anchor;      // optional, frame pixels
     std::vector<double> footprint;   // optional, cells
     std::string note;
+    std::string post;                // "mask": white, with the picture's light as alpha
 };
 
 // Reads the palette file: nested objects flatten to dotted names ("water.deep").

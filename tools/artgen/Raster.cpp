@@ -5,11 +5,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 
 namespace mv::artgen {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// White layer whose alpha is the picture's coverage times its lightness, so a tint drawn with
+// it keeps the shading. Cairo pixels are premultiplied ARGB in native order.
+void to_mask(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            const double a = (p >> 24) / 255.0;
+            if (a <= 0) continue;
+            const double r = ((p >> 16) & 255) / 255.0 / a, g = ((p >> 8) & 255) / 255.0 / a, b = (p & 255) / 255.0 / a;
+            const double light = std::clamp(0.299 * r + 0.587 * g + 0.114 * b, 0.0, 1.0);
+            const uint32_t v = uint32_t(std::lround(a * light * 255));
+            row[x] = (v << 24) | (v << 16) | (v << 8) | v;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+}  // namespace
 
 bool render_job(const Job& job, const std::string& out_path, std::string* error) {
     const int frames = int(job.svgs.size());
@@ -33,6 +60,7 @@ bool render_job(const Job& job, const std::string& out_path, std::string* error)
         }
     }
     cairo_destroy(cr);
+    if (ok && job.post == "mask") to_mask(surface);
     if (ok) {
         std::error_code ec;
         fs::create_directories(fs::path(out_path).parent_path(), ec);
