@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -84,6 +85,32 @@ TEST_F(ItemPictures, EveryPondAndPlantHasAWorldStrip) {
             EXPECT_TRUE(index[path].contains("footprint")) << path;
         }
     }
+}
+
+// A shape that runs off its frame is cut with a straight edge (and would bleed into the next
+// frame of the strip). Ground tiles and marks fill their frame on purpose.
+TEST_F(ItemPictures, StandingPicturesStayInsideTheirFrames) {
+    const json index = read_json(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
+    ASSERT_TRUE(index.is_object());
+    int checked = 0;
+    for (const auto& [path, info] : index.items()) {
+        const bool standing = path.rfind("Wetlands/Objects/pond/", 0) == 0 || path.rfind("Wetlands/Objects/plant/", 0) == 0 ||
+                              path.rfind("Objects/wall/", 0) == 0;
+        if (!standing) continue;
+        SCOPED_TRACE(path);
+        const Image img = Image::load((fs::path(MIRAVEL_RES_DIR) / path).string());
+        const int frames = info.value("frames", 1);
+        const int fw = info["frame_size"][0], fh = info["frame_size"][1];
+        for (int f = 0; f < frames; ++f) {
+            double edge = 0;
+            for (int y = 0; y < fh; ++y)
+                edge = std::max({edge, img.get_pixel(f * fw, y).a, img.get_pixel(f * fw + fw - 1, y).a});
+            for (int x = f * fw; x < f * fw + fw; ++x) edge = std::max(edge, img.get_pixel(x, 0).a);
+            EXPECT_LT(edge, 0.35) << "frame " << f << " is cut at its edge";
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 14 + 21 + 5);
 }
 
 TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
