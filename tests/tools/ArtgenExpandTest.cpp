@@ -62,6 +62,8 @@ TEST(ArtgenExpand, BrokenSourcesGiveOneLineErrors) {
         {"{{=w/0}}", "division by zero"},
         {"{{=bad}}", "parameter 'bad'"},
         {"{{=w w}}", "unexpected"},
+        {"{{=.}}", "bad number"},
+        {"{{=w+}}", "ends early"},
         {"{{w", "unbalanced"},
         {"w}}", "unbalanced"},
         {"{{loop}}", "do not settle"},

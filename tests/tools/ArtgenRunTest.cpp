@@ -125,6 +125,12 @@ TEST_F(ArtgenRun, BrokenSourcesFailTheRunAndNameTheFile) {
         {"art/pets/manifest.json", R"({"outputs": [{"out": "Pets/x.png", "template": "pets/none.svg", "size": [4, 4]}]})",
          "cannot read template pets/none.svg"},
         {"art/pets/manifest.json", R"({"outputs": [)", "not JSON"},
+        {"art/pets/manifest.json",
+         R"({"outputs": [{"out": "P/a.png", "template": "pets/dot.svg", "size": [4, 4], "params": {"c": "sun", "size": 1}},
+                         {"out": "P/a.png", "template": "pets/dot.svg", "size": [4, 4], "params": {"c": "sun", "size": 1}}]})",
+         "two outputs write P/a.png"},
+        {"art/pets/manifest.json", R"({"outputs": [{"out": "P/a.png", "template": "pets/dot.svg", "size": [0, 4]}]})",
+         "size"},
         {"art/palette.json", R"({"leaf": "green"})", "not a #RRGGBB colour"},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -120,9 +121,14 @@ private:
         }
         const char c = s_[i_];
         if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
-            size_t used = 0;
-            double v = std::stod(s_.substr(i_), &used);
-            i_ += used;
+            const char* start = s_.c_str() + i_;
+            char* end = nullptr;
+            const double v = std::strtod(start, &end);
+            if (end == start) {
+                err_ = "bad number";
+                return 0;
+            }
+            i_ += size_t(end - start);
             return v;
         }
         if (!std::isalpha(static_cast<unsigned char>(c)) && c != '_') {

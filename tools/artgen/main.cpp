@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -68,11 +69,15 @@ bool write_if_changed(const fs::path& p, const std::string& text) {
     return bool(out);
 }
 
+// "0.5,1,2"; parts that are not positive numbers are skipped.
 std::vector<double> parse_zooms(const std::string& s) {
     std::vector<double> z;
     std::stringstream ss(s);
-    for (std::string part; std::getline(ss, part, ',');)
-        if (!part.empty()) z.push_back(std::stod(part));
+    for (std::string part; std::getline(ss, part, ',');) {
+        char* end = nullptr;
+        const double v = std::strtod(part.c_str(), &end);
+        if (end != part.c_str() && v > 0 && v <= 8) z.push_back(v);
+    }
     return z.empty() ? std::vector<double>{1.0} : z;
 }
 
