@@ -113,6 +113,54 @@ TEST_F(ItemPictures, StandingPicturesStayInsideTheirFrames) {
     EXPECT_GE(checked, 14 + 21 + 5);
 }
 
+namespace {
+
+// How much of a frame is covered by pixels that pass a colour test, weighted by their alpha.
+template <class Pred>
+double share(const Image& img, int frame, int fw, Pred pred) {
+    double hit = 0, all = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = frame * fw; x < frame * fw + fw; ++x) {
+            const Color c = img.get_pixel(x, y);
+            all += c.a;
+            if (pred(c)) hit += c.a;
+        }
+    return all > 0 ? hit / all : 0;
+}
+
+bool watery(Color c) { return c.b > c.r + 0.12 && c.g > c.r + 0.1; }
+bool leafy(Color c) { return c.g > c.r + 0.08 && c.g > c.b; }
+// Berry reds, blossom pinks, sun golds and cream fluff: the colours of a harvest.
+bool ripe_accent(Color c) {
+    return c.r > c.g + 0.25 || (c.r > 0.85 && c.g > 0.7 && c.b > 0.6) || (c.r > 0.8 && c.g > 0.6 && c.b < 0.5);
+}
+
+}  // namespace
+
+// Stages must read at a glance: the dry basin holds no water and the pond fills as it is
+// watered; a plant greens up with water, and its ripe look shows more accent colour.
+TEST_F(ItemPictures, StagesReadAtAGlance) {
+    const json index = read_json(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
+    ASSERT_TRUE(index.is_object());
+    for (const auto& [path, info] : index.items()) {
+        const bool pond = path.rfind("Wetlands/Objects/pond/", 0) == 0;
+        const bool plant = path.rfind("Wetlands/Objects/plant/", 0) == 0;
+        if (!pond && !plant) continue;
+        SCOPED_TRACE(path);
+        const Image img = Image::load((fs::path(MIRAVEL_RES_DIR) / path).string());
+        const int fw = info["frame_size"][0];
+        if (pond) {
+            const double dry = share(img, 0, fw, watery), half = share(img, 1, fw, watery), full = share(img, 2, fw, watery);
+            EXPECT_LT(dry, 0.01) << "water in the dry basin";
+            EXPECT_GT(half, dry + 0.03);
+            EXPECT_GT(full, half + 0.1);
+        } else {
+            EXPECT_GT(share(img, 2, fw, leafy), share(img, 0, fw, leafy) + 0.15) << "watered is not greener than dry";
+            EXPECT_GT(share(img, 3, fw, ripe_accent), share(img, 2, fw, ripe_accent) + 0.02) << "ripe shows no harvest";
+        }
+    }
+}
+
 TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
     const json index = read_json(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
     ASSERT_TRUE(index.is_object()) << "artindex.json was not written";
