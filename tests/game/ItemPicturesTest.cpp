@@ -74,7 +74,7 @@ TEST_F(ItemPictures, EveryPondAndPlantHasAWorldStrip) {
     struct Case {
         const char* scene;
         int frames;
-    } cases[] = {{"Wetlands/Objects/pond", 3}, {"Wetlands/Objects/plant", 4}};
+    } cases[] = {{"Wetlands/Objects/pond", 3}, {"Wetlands/Objects/plant", 3}};
     for (const auto& c : cases) {
         for (const auto& rec : table) {
             if (rec.value("objscene", std::string()) != c.scene) continue;
@@ -83,6 +83,14 @@ TEST_F(ItemPictures, EveryPondAndPlantHasAWorldStrip) {
             EXPECT_EQ(index[path].value("frames", 0), c.frames) << path;
             EXPECT_TRUE(index[path].contains("anchor")) << path;
             EXPECT_TRUE(index[path].contains("footprint")) << path;
+            // A plant's ripe look lays over its strip frame for frame.
+            if (c.frames == 3 && std::string(c.scene).find("plant") != std::string::npos) {
+                const std::string ripe = path.substr(0, path.size() - 4) + "_ripe.png";
+                ASSERT_TRUE(index.contains(ripe)) << ripe;
+                EXPECT_EQ(index[ripe].value("frames", 0), 1) << ripe;
+                EXPECT_EQ(index[ripe]["frame_size"], index[path]["frame_size"]) << ripe;
+                EXPECT_EQ(index[ripe]["anchor"], index[path]["anchor"]) << ripe;
+            }
         }
     }
 }
@@ -144,7 +152,7 @@ TEST_F(ItemPictures, StagesReadAtAGlance) {
     ASSERT_TRUE(index.is_object());
     for (const auto& [path, info] : index.items()) {
         const bool pond = path.rfind("Wetlands/Objects/pond/", 0) == 0;
-        const bool plant = path.rfind("Wetlands/Objects/plant/", 0) == 0;
+        const bool plant = path.rfind("Wetlands/Objects/plant/", 0) == 0 && path.find("_ripe") == std::string::npos;
         if (!pond && !plant) continue;
         SCOPED_TRACE(path);
         const Image img = Image::load((fs::path(MIRAVEL_RES_DIR) / path).string());
@@ -156,7 +164,8 @@ TEST_F(ItemPictures, StagesReadAtAGlance) {
             EXPECT_GT(full, half + 0.1);
         } else {
             EXPECT_GT(share(img, 2, fw, leafy), share(img, 0, fw, leafy) + 0.15) << "watered is not greener than dry";
-            EXPECT_GT(share(img, 3, fw, ripe_accent), share(img, 2, fw, ripe_accent) + 0.02) << "ripe shows no harvest";
+            const Image ripe = Image::load((fs::path(MIRAVEL_RES_DIR) / (path.substr(0, path.size() - 4) + "_ripe.png")).string());
+            EXPECT_GT(share(ripe, 0, fw, ripe_accent), share(img, 2, fw, ripe_accent) + 0.02) << "ripe shows no harvest";
         }
     }
 }
@@ -164,7 +173,7 @@ TEST_F(ItemPictures, StagesReadAtAGlance) {
 TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
     const json index = read_json(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
     ASSERT_TRUE(index.is_object()) << "artindex.json was not written";
-    // The index must cover the manifests: one entry per output, plus one per icon and mask.
+    // The index must cover the manifests: one entry per output, plus its icon, mask and siblings.
     size_t listed = 0;
     for (const auto& e : fs::recursive_directory_iterator(MIRAVEL_ART_DIR)) {
         if (e.path().filename() != "manifest.json") continue;
@@ -174,6 +183,7 @@ TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
         for (const auto& o : m["outputs"]) {
             ++listed;
             for (const char* extra : {"icon", "mask"}) listed += (shared.contains(extra) || o.contains(extra)) ? 1 : 0;
+            listed += o.value("also", shared.value("also", json::array())).size();
         }
     }
     EXPECT_EQ(index.size(), listed);

@@ -230,6 +230,24 @@ std::vector<Job> load_manifest(const std::string& art_dir, const std::string& ma
             errors->push_back(rel + " (" + out + "): " + error);
             continue;
         }
+        // Sibling pictures from the same parameters with their own frames ("_ripe" looks).
+        for (const auto& extra : spec.value("also", json::array())) {
+            if (!extra.is_object()) continue;
+            json aspec = spec;
+            for (const char* k : {"icon", "mask", "also"}) aspec.erase(k);
+            for (const auto& [k, v] : extra.items()) aspec[k] = v;
+            std::vector<json> aframes;
+            const json af = aspec.value("frames", json());
+            if (af.is_array()) aframes.assign(af.begin(), af.end());
+            else if (af.is_string() && framesets.value(af.get<std::string>(), json()).is_array())
+                aframes.assign(framesets[af.get<std::string>()].begin(), framesets[af.get<std::string>()].end());
+            if (aframes.empty()) aframes.push_back(json::object());
+            Job also;
+            if (!build(ctx, aspec, defaults, aframes, "", {}, &also, &error))
+                errors->push_back(rel + " (" + out + " also): " + error);
+            else
+                jobs.push_back(std::move(also));
+        }
         // A mask is the same picture made white, its shading kept in alpha, for tinting.
         if (spec.contains("mask") && spec["mask"].is_object()) {
             json mspec = spec;
@@ -245,7 +263,9 @@ std::vector<Job> load_manifest(const std::string& art_dir, const std::string& ma
         // The icon draws the world picture (one of its frames) inside the icon template.
         if (spec.contains("icon") && spec["icon"].is_object()) {
             const json& ic = spec["icon"];
-            const int f = ic.value("frame", 0);
+            // "frame" is a frame of the world picture, or its own parameters (a look not in the strip).
+            const json fsel = ic.value("frame", json(0));
+            const int f = fsel.is_number_integer() ? fsel.get<int>() : -1;
             Job icon;
             json ispec = ic;
             json iparams = spec.value("params", json::object());
@@ -254,7 +274,9 @@ std::vector<Job> load_manifest(const std::string& art_dir, const std::string& ma
             ispec["params"] = iparams;
             Params base = defaults;
             merge(&base, m.value("icon_defaults", json::object()));
-            const std::vector<json> one = {f >= 0 && size_t(f) < frames.size() ? frames[f] : json::object()};
+            const std::vector<json> one = {fsel.is_object()                         ? fsel
+                                           : f >= 0 && size_t(f) < frames.size() ? frames[f]
+                                                                                  : json::object()};
             const std::vector<double> src = {double(job.frame_w), double(job.frame_h)};
             if (!ispec.contains("size")) ispec["size"] = m.value("icon_size", json::array({96, 96}));
             if (!ispec.contains("template")) ispec["template"] = m.value("icon_template", std::string());
