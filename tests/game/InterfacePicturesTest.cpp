@@ -47,13 +47,19 @@ TEST(InterfacePictures, PanelMiddleStretchesWithoutSeams) {
 TEST(InterfacePictures, CursorHotSpotsSitOnTheDrawnTip) {
     std::ifstream in(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
     const auto index = nlohmann::json::parse(in, nullptr, false);
-    for (const char* name : {"arrow", "hand", "drag"}) {
-        const std::string rel = std::string("UI/cursors/") + name + ".png";
+    struct Case {
+        const char* path;
+        int size;
+    } cases[] = {{"UI/cursors/arrow.png", 32},  {"UI/cursors/hand.png", 32},  {"UI/cursors/drag.png", 32},
+                 {"Icons/hand-point.png", 64}, {"Icons/hand-grab.png", 64}, {"Icons/hand-pet.png", 64},
+                 {"Icons/hand-mini.png", 32}};
+    for (const auto& c : cases) {
+        const std::string rel = c.path;
         SCOPED_TRACE(rel);
         ASSERT_TRUE(index.contains(rel));
         const Image img = load(rel);
-        EXPECT_EQ(img.width(), 32);
-        EXPECT_EQ(img.height(), 32);
+        EXPECT_EQ(img.width(), c.size);
+        EXPECT_EQ(img.height(), c.size);
         const int hx = index[rel]["anchor"][0], hy = index[rel]["anchor"][1];
         // Within a pixel of the hot spot something is drawn.
         double best = 0;
