@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -96,4 +97,27 @@ TEST(InterfacePictures, GlowFadesToNothingAtItsRim) {
     }
     EXPECT_LT(glow.get_pixel(c + c - 1, c).a, 0.02);
     EXPECT_LT(glow.get_pixel(0, 0).a, 0.01);
+}
+
+// The game tints these by colour modulation; any colour of their own would skew the tint.
+TEST(InterfacePictures, TintedPicturesAreWhite) {
+    std::ifstream in(fs::path(MIRAVEL_RES_DIR) / "artindex.json");
+    const auto index = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(index.is_object());
+    int checked = 0;
+    for (const auto& [path, info] : index.items()) {
+        const bool tinted = path == "Wetlands/gridcell.png" || path == "UI/light/glow.png" ||
+                            path.find("_mask.png") != std::string::npos;
+        if (!tinted) continue;
+        SCOPED_TRACE(path);
+        const Image img = load(path);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const Color c = img.get_pixel(x, y);
+                if (c.a < 0.05) continue;
+                ASSERT_GT(std::min({c.r, c.g, c.b}), 0.97) << x << "," << y;
+            }
+        ++checked;
+    }
+    EXPECT_GE(checked, 2 + 5 + 4);
 }

@@ -1,7 +1,7 @@
 // miravel_artgen: rasterises the SVG sources under art/ into the resource folder.
 //
 //   miravel_artgen ART_DIR OUT_RES_DIR [--force] [--only TEXT] [-j N] [--dump DIR]
-//                  [--sheet PNG [--zoom 0.5,1,2]]
+//                  [--sheet PNG [--zoom 0.5,1,2]] [--zone PNG [--stage N]]
 //
 // Every art/**/manifest.json lists outputs (see art/README.md). A picture is rendered again
 // only when its expanded SVG differs from the one it was last rendered from (stamps kept in
@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/artgen/Manifest.h"
+#include "tools/artgen/Preview.h"
 #include "tools/artgen/Raster.h"
 
 namespace fs = std::filesystem;
@@ -85,14 +86,15 @@ std::vector<double> parse_zooms(const std::string& s) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s ART_DIR OUT_RES_DIR [--force] [--only TEXT] [-j N] [--dump DIR] [--sheet PNG [--zoom 0.5,1,2]]\n",
+        std::fprintf(stderr, "usage: %s ART_DIR OUT_RES_DIR [--force] [--only TEXT] [-j N] [--dump DIR] [--sheet PNG [--zoom 0.5,1,2]] [--zone PNG [--stage N]]\n",
                      argv[0]);
         return 2;
     }
     const fs::path art_dir = argv[1];
     const fs::path out_dir = argv[2];
     bool force = false;
-    std::string only, sheet, dump;
+    std::string only, sheet, dump, zone;
+    int stage = 2;
     std::vector<double> zooms{1.0};
     unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 6u));
     for (int i = 3; i < argc; ++i) {
@@ -102,6 +104,8 @@ int main(int argc, char** argv) {
         else if (a == "--sheet" && i + 1 < argc) sheet = argv[++i];
         else if (a == "--zoom" && i + 1 < argc) zooms = parse_zooms(argv[++i]);
         else if (a == "--dump" && i + 1 < argc) dump = argv[++i];
+        else if (a == "--zone" && i + 1 < argc) zone = argv[++i];
+        else if (a == "--stage" && i + 1 < argc) stage = std::atoi(argv[++i]);
         else if (a == "-j" && i + 1 < argc) threads = std::max(1, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr, "artgen: unknown argument %s\n", a.c_str());
@@ -196,6 +200,11 @@ int main(int argc, char** argv) {
     if (!sheet.empty()) {
         std::string error;
         if (!write_sheet(jobs, out_dir.string(), sheet, zooms, &error)) errors.push_back(error);
+    }
+
+    if (!zone.empty()) {
+        std::string error;
+        if (!write_zone_preview(jobs, out_dir.string(), zone, stage, &error)) errors.push_back(error);
     }
 
     for (const auto& e : errors) std::fprintf(stderr, "artgen: %s\n", e.c_str());
