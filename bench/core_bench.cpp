@@ -138,3 +138,59 @@ void BM_AdvanceFrame_1kPropertyTweens(benchmark::State& state) {
 BENCHMARK(BM_AdvanceFrame_1kPropertyTweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ---- the scene builder against the same scene made by hand: 1 + 10 x (1 + 3) nodes with
+// properties, groups, unique names and a connection each.
+#include "engine/core/SceneBuilder.h"
+
+namespace {
+
+struct Clicker : mv::Node2D {
+    int clicks = 0;
+    using mv::Node2D::Node2D;
+    void on_click() { ++clicks; }
+};
+
+mv::NodeSpec declared_zone() {
+    using namespace mv;
+    std::vector<NodeSpec> objects;
+    for (int i = 0; i < 10; ++i)
+        objects.push_back(node<Node2D>("Object").group("object").prop("position", Vector2(i * 10.0, 0)).children(
+            node<Node2D>("Picture").prop("modulate:a", 0.5),
+            node<Label>("Tag", "pond").prop("position", Vector2(0, -20)),
+            node<Node2D>("Click" + std::to_string(i)).unique().on(&Node::ready_signal, [] {})));
+    return node<Clicker>("Zone").children(std::move(objects));
+}
+
+std::unique_ptr<mv::Node> hand_zone() {
+    using namespace mv;
+    auto zone = std::make_unique<Clicker>("Zone");
+    for (int i = 0; i < 10; ++i) {
+        auto* o = zone->create_child<Node2D>("Object");
+        o->add_to_group("object");
+        o->set_position(Vector2(i * 10.0, 0));
+        auto* pic = o->create_child<Node2D>("Picture");
+        Color m = pic->get_modulate();
+        m.a = 0.5;
+        pic->set_modulate(m);
+        o->create_child<Label>("Tag", "pond")->set_position(Vector2(0, -20));
+        auto* click = o->create_child<Node2D>("Click" + std::to_string(i));
+        click->set_unique_name(true);
+        click->ready_signal.connect(zone.get(), [] {});
+    }
+    zone->own_subtree();
+    return zone;
+}
+
+void BM_BuildScene(benchmark::State& state) {
+    const mv::NodeSpec spec = declared_zone();
+    const bool declared = state.range(0) != 0;
+    for (auto _ : state) {
+        auto zone = declared ? spec.build() : hand_zone();
+        benchmark::DoNotOptimize(zone.get());
+    }
+    state.SetItemsProcessed(state.iterations() * 41);
+}
+BENCHMARK(BM_BuildScene)->Arg(0)->Arg(1)->ArgName("declared")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -322,5 +322,10 @@ Spec<T> instance(const Spec<T>& scene, std::string name = "") {
         return detail::instance_root(scene.NodeSpec::build(), true, "", name);
     });
 }
+inline Spec<Node> instance(const NodeSpec& scene, std::string name = "") {
+    return Spec<Node>::from_factory(name, [scene, name] {
+        return detail::instance_root(scene.build(), true, "", name);
+    });
+}
 
 }  // namespace mv

@@ -302,9 +302,12 @@ TEST(SceneBuilder, InstancesKeepTheirOwnUniqueNames) {
                     .children(instance<Pond>("Test/Builder/pond", "Pond1").prop("level", 0.25),
                               instance("Test/Builder/pond").unique(),
                               instance(node<Node>("Sign").children(node<Node>("Text").unique())),
-                              node<Node>("Clickarea").unique())
+                              node<Node>("Clickarea").unique(),
+                              instance(NodeSpec(pond_scene()), "Pond3"))
                     .build();
-    ASSERT_EQ(zone->get_child_count(), 4u);
+    ASSERT_EQ(zone->get_child_count(), 5u);
+    EXPECT_NE(zone->get_node("Pond3/%Clickarea"), nullptr);
+    EXPECT_EQ(zone->get_node("Pond3/Water/Clickarea")->get_owner(), zone->get_node("Pond3"));
     auto* p1 = zone->get_node_as<Pond>("Pond1");
     ASSERT_NE(p1, nullptr);
     EXPECT_EQ(p1->level, 0.25);
