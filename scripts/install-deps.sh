@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config clang libclang-rt-14-dev
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
-      libvorbis-dev fonts-dejavu-core fonts-wqy-microhei googletest libgtest-dev libgmock-dev libbenchmark-dev
+      libvorbis-dev libfluidsynth-dev abcmidi musescore-general-soundfont-small fonts-dejavu-core fonts-wqy-microhei googletest libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do
