@@ -61,6 +61,7 @@ bool parse_midi(const std::vector<uint8_t>& bytes, MidiSong* out, std::string* e
 
     std::vector<TickEvent> events;
     std::map<uint64_t, uint32_t> tempo;  // tick -> microseconds per quarter
+    uint64_t bar_from = 0, bar_ticks = 0;  // the last time signature: where, and its bar
     uint64_t last_tick = 0;
     for (uint32_t t = 0; t < tracks && r.ok; ++t) {
         if (r.be(4) != 0x4d54726b) {
@@ -89,6 +90,13 @@ bool parse_midi(const std::vector<uint8_t>& bytes, MidiSong* out, std::string* e
                 const uint32_t len = tr.varlen();
                 if (type == 0x51 && len == 3) {
                     tempo[tick] = tr.be(3);
+                } else if (type == 0x58 && len >= 2) {
+                    const uint32_t num = tr.u8(), den_pow = tr.u8();
+                    tr.at += len - 2;
+                    if (den_pow <= 6 && tick >= bar_from) {
+                        bar_from = tick;
+                        bar_ticks = uint64_t(num) * 4 * division >> den_pow;
+                    }
                 } else {
                     tr.at += len;
                 }
@@ -136,7 +144,10 @@ bool parse_midi(const std::vector<uint8_t>& bytes, MidiSong* out, std::string* e
         e.ev.time = seconds_at(e.tick);
         out->events.push_back(e.ev);
     }
-    out->length = seconds_at(last_tick);
+    uint64_t end = last_tick;
+    if (bar_ticks > 0 && end > bar_from)
+        end = bar_from + (end - bar_from + bar_ticks / 2) / bar_ticks * bar_ticks;
+    out->length = seconds_at(end);
     return true;
 }
 

@@ -18,7 +18,10 @@ struct MidiEvent {
 
 struct MidiSong {
     std::vector<MidiEvent> events;
-    double length = 0.0;  // seconds to the last track end, so trailing rests count
+    // Seconds to the last track end, so trailing rests count, snapped to the
+    // nearest bar line of the last time signature: writers of MIDI files pad
+    // the end by a few ticks, and a loop that long would stumble on its beat.
+    double length = 0.0;
 };
 
 // false and `error` set when the bytes are not a file we can read.

@@ -28,7 +28,7 @@ using namespace mv::musicrender;
 namespace {
 
 // Raise when a change here alters what is rendered from the same score.
-constexpr const char* kRendererVersion = "musicrender 1";
+constexpr const char* kRendererVersion = "musicrender 2";
 constexpr double kTargetLufs = -18.0;
 constexpr float kCeiling = 0.89f;  // -1 dBFS, room for the encoder's overshoot
 constexpr float kQuality = 0.4f;

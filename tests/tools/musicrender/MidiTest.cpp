@@ -74,6 +74,35 @@ TEST(MidiReader, MergesTracksOnTheTempoMap) {
     EXPECT_DOUBLE_EQ(song.length, 1.0 + 4.0);
 }
 
+TEST(MidiReader, LoopsOnTheBarLineNotOnThePadding) {
+    // Writers end tracks a few ticks past the last bar line; the length is
+    // snapped to the nearest bar of the time signature in force at the end.
+    struct Case {
+        const char* name;
+        int num, den_pow;  // time signature
+        int end_tick;      // of the only track
+        double length;     // seconds at 120 bpm, 480 ticks a beat
+    };
+    const Case cases[] = {
+        {"4/4, two bars and padding", 4, 2, 2 * 1920 + 26, 4.0},
+        {"3/4, three bars less a little", 3, 2, 3 * 1440 - 30, 4.5},
+        {"6/8, one bar and padding", 6, 3, 1440 + 26, 1.5},
+        {"no time signature keeps the track end", 0, 0, 1946, 1946 / 960.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes b;
+        if (c.num) put(b, {0x00, 0xff, 0x58, 4, c.num, c.den_pow, 24, 8});
+        put(b, {0x00, 0x90, 60, 100});
+        const int t = c.end_tick;
+        put(b, {0x80 | ((t >> 14) & 0x7f), 0x80 | ((t >> 7) & 0x7f), t & 0x7f, 0xff, 0x2f, 0});
+        MidiSong song;
+        std::string error;
+        ASSERT_TRUE(parse_midi(file({track(b)}), &song, &error)) << error;
+        EXPECT_DOUBLE_EQ(song.length, c.length);
+    }
+}
+
 TEST(MidiReader, RefusesDamagedFiles) {
     const Bytes good = file({track(tempo_track())});
     struct Case {
