@@ -27,6 +27,9 @@ AudioEngine::AudioEngine() : mv::Node("audioengine") {
     for (auto& p : background_music_players) {
         p = mv::audio().create_player();
         p->set_bus("Music");
+        // The mixer wraps on the sample: restarting from the end notice would
+        // leave a gap of up to a game frame in music written to loop seamlessly.
+        p->set_loop(true);
     }
 }
 

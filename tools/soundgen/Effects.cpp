@@ -107,12 +107,13 @@ const std::map<std::string, Recipe>& recipes() {
              noise(m, r, 0.0, 0.26, Filter::Band, 3000, 500, 1.0, 0.6, 0.1, 0.02);
              tone(m, 0.0, 0.18, 700, 400, Wave::Triangle, 0.25, 0.08, 0.01);
          }}},
+        // Paper rustle: the flicks are bands, not open highs, so a book of pages stays soft.
         {"turnpage", {0.42, [](Mono& m, Rng& r, int) {
              noise(m, r, 0.0, 0.32, Filter::Band, 800, 2600, 0.9, 0.35, 0.0, 0.12);
              const double at[] = {0.02, 0.09, 0.17, 0.26};
              for (int i = 0; i < 4; ++i)
-                 noise(m, r, at[i], 0.07, Filter::High, 2500 + 600 * i, 0, 0.8, 0.4 - 0.07 * i, 0.02);
-         }}},
+                 noise(m, r, at[i], 0.07, Filter::Band, 2200 + 400 * i, 0, 1.2, 0.3 - 0.05 * i, 0.02);
+         }, 0.8, 7000}},
         {"purchaseconfirm", {0.95, [](Mono& m, Rng&, int) {
              add_bell(m, 0.0, note(84), 0.35, 0.25);
              add_bell(m, 0.08, note(88), 0.35, 0.25);
@@ -227,9 +228,12 @@ const std::map<std::string, Recipe>& recipes() {
              noise(m, r, 0.35, 0.55, Filter::Low, 200, 900, 0.8, 0.7, 0.2, 0.05);
              tone(m, 0.35, 0.5, 90, 140, Wave::Sine, 0.3, 0.2, 0.05);
          }}},
+        // Steam let out softly: a band of air falling in pitch with only a
+        // breath of hiss on top; a bare high pass was a sizzle at the ear.
         {"pshh", {0.8, [](Mono& m, Rng& r, int) {
-             noise(m, r, 0.0, 0.78, Filter::High, 3000, 5000, 0.7, 0.6, 0.35, 0.05);
-         }}},
+             noise(m, r, 0.0, 0.78, Filter::Band, 2400, 1200, 0.8, 0.6, 0.35, 0.05);
+             noise(m, r, 0.0, 0.5, Filter::High, 3500, 0, 0.7, 0.1, 0.2, 0.05);
+         }, 0.7, 6000}},
         {"getcooked", {1.25, [](Mono& m, Rng& r, int) {
              noise(m, r, 0.0, 1.22, Filter::High, 2500, 0, 0.7, 0.35, 0.6, 0.05, 1.0);
              noise(m, r, 0.0, 1.22, Filter::Band, 6000, 0, 1.5, 0.15, 0.5, 0.05);

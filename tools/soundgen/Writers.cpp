@@ -67,9 +67,18 @@ bool write_wav(const std::string& path, const Mono& m, std::string* error) {
 }
 
 bool write_ogg(const std::string& path, const Mono& m, float quality, std::string* error) {
+    return write_ogg(path, m.data, 1, m.rate, quality, error);
+}
+
+bool write_ogg(const std::string& path, const std::vector<float>& interleaved, int channels, int rate,
+               float quality, std::string* error) {
+    if (channels < 1) {
+        *error = "no channels to encode";
+        return false;
+    }
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, m.rate, quality) != 0) {
+    if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
         vorbis_info_clear(&vi);
         *error = "vorbis encoder refused the settings";
         return false;
@@ -112,10 +121,13 @@ bool write_ogg(const std::string& path, const Mono& m, float quality, std::strin
         }
     };
     const size_t chunk = 4096;
-    for (size_t at = 0; at < m.data.size(); at += chunk) {
-        size_t n = std::min(chunk, m.data.size() - at);
+    const size_t ch = size_t(channels);
+    const size_t frames = interleaved.size() / ch;
+    for (size_t at = 0; at < frames; at += chunk) {
+        size_t n = std::min(chunk, frames - at);
         float** buf = vorbis_analysis_buffer(&vd, int(n));
-        std::copy(m.data.begin() + long(at), m.data.begin() + long(at + n), buf[0]);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t c = 0; c < ch; ++c) buf[c][i] = interleaved[(at + i) * ch + c];
         vorbis_analysis_wrote(&vd, int(n));
         drain();
     }

@@ -1,4 +1,5 @@
-// miravel_soundgen: synthesises every sound file that the sound table lists.
+// miravel_soundgen: synthesises every sound effect that the sound table lists.
+// Music titles are scores rendered by miravel_musicrender and are passed over.
 //
 //   miravel_soundgen AUDIO_DB_JSON OUT_RES_DIR [--force]
 //
@@ -19,7 +20,6 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/soundgen/Effects.h"
-#include "tools/soundgen/Music.h"
 #include "tools/soundgen/Writers.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +29,6 @@ namespace {
 
 struct Job {
     std::string title;
-    std::string type;
     int variant = 0;
     std::string rel;
     fs::path out;
@@ -86,6 +85,7 @@ int main(int argc, char** argv) {
             ++errors;
             continue;
         }
+        if (is_music_type(e["type"].get<std::string>())) continue;
         std::vector<std::string> paths;
         if (e["path"].is_string()) {
             paths.push_back(e["path"].get<std::string>());
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
             continue;
         }
         for (size_t i = 0; i < paths.size(); ++i)
-            jobs.push_back({it.key(), e["type"].get<std::string>(), int(i), paths[i], out_dir / paths[i]});
+            jobs.push_back({it.key(), int(i), paths[i], out_dir / paths[i]});
     }
 
     const auto newest_input = std::max(mtime_or_min(db_path), mtime_or_min(self_path(argv[0])));
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         for (size_t k; (k = next.fetch_add(1)) < todo.size();) {
             const Job& j = todo[k];
             bool known = true;
-            Mono m = is_music_type(j.type) ? make_music(j.title, &known) : make_effect(j.title, j.variant, &known);
+            Mono m = make_effect(j.title, j.variant, &known);
             std::string error;
             bool ok = ext_of(j.rel) == ".ogg" ? write_ogg(j.out.string(), m, 0.3f, &error)
                                               : write_wav(j.out.string(), m, &error);

@@ -170,15 +170,15 @@ TEST_F(AudioLoad, VorbisMusicFromTheBuildDecodesFully) {
     ASSERT_TRUE(fs::exists(song)) << "the build generates " << song;
     auto s = server.load(song.string());
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->channels(), 1);
-    EXPECT_EQ(s->sample_rate(), 22050);
-    EXPECT_GT(s->length(), 8.0);
-    EXPECT_LT(s->length(), 16.5);
+    EXPECT_EQ(s->channels(), 2);
+    EXPECT_EQ(s->sample_rate(), 44100);
+    EXPECT_GT(s->length(), 60.0);
+    EXPECT_LT(s->length(), 150.0);
     float peak = 0.0f;
     for (float v : s->samples()) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.2f);
 
-    // Plays through the mixer at the right rate: a 22050 Hz stream lasts its length.
+    // Plays through the mixer at the right rate: a 44100 Hz stream lasts its length.
     auto p = server.create_player();
     p->set_stream(s);
     int ends = 0;

@@ -184,6 +184,19 @@ TEST_F(AudioEngineTest, MusicLoopsAtItsEnd) {
     EXPECT_LT(p0->get_playback_position(), 1.0);
 }
 
+TEST_F(AudioEngineTest, MusicLoopsWithoutAGap) {
+    // Music files are written to loop seamlessly, so the mixer must wrap on the
+    // very sample after the end rather than wait for the game's next frame.
+    // Frames of 17.3 ms put the end of the 3 s song 10 ms before a frame ends.
+    engine->play("songA");
+    const double dt = 0.0173;
+    const int frames = 203;
+    for (int i = 0; i < frames; ++i) tree->advance(dt);
+    mv::AudioPlayer* p0 = engine->background_music_players[0].get();
+    EXPECT_TRUE(p0->is_playing());
+    EXPECT_NEAR(p0->get_playback_position(), frames * dt - 3.0, 1.0 / 1000);
+}
+
 TEST_F(AudioEngineTest, BusVolumesInPercent) {
     engine->set_bus_volume("Effect", 100);  // the mixer is program-wide: start from a known state
     struct Case { double percent; double db; };
