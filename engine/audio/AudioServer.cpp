@@ -94,6 +94,10 @@ void AudioServer::shutdown() {
 std::shared_ptr<AudioStream> AudioServer::load(const std::string& abs_path) {
     auto it = cache_.find(abs_path);
     if (it != cache_.end()) return it->second;
+    if (auto h = held_.find(abs_path); h != held_.end()) {
+        if (auto live = h->second.lock()) return live;
+        held_.erase(h);
+    }
     std::ifstream in(abs_path, std::ios::binary);
     if (!in) {
         print_line("Audio: cannot open \"" + abs_path + "\"");
@@ -106,7 +110,8 @@ std::shared_ptr<AudioStream> AudioServer::load(const std::string& abs_path) {
         print_line("Audio: cannot decode \"" + abs_path + "\": " + error);
         return nullptr;
     }
-    cache_[abs_path] = stream;
+    if (stream->samples().size() > kResidentSamples) held_[abs_path] = stream;
+    else cache_[abs_path] = stream;
     return stream;
 }
 

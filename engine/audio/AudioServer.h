@@ -45,7 +45,12 @@ public:
 
     // Decoded once per path and kept. Missing or undecodable file: nullptr and one console line.
     std::shared_ptr<AudioStream> load(const std::string& abs_path);
-    void clear_cache() { cache_.clear(); }
+    void clear_cache() {
+        cache_.clear();
+        held_.clear();
+    }
+    // Decoded samples above this are not kept once no player holds them.
+    static constexpr size_t kResidentSamples = size_t(44100) * 2 * 20;
 
     std::shared_ptr<AudioPlayer> create_player();
 
@@ -104,6 +109,9 @@ private:
     std::array<Bus, kBusCount> buses_{};
     std::vector<AudioPlayer*> players_;
     std::unordered_map<std::string, std::shared_ptr<AudioStream>> cache_;
+    // Long sounds (music) stay decoded only while something holds them: a whole title is
+    // tens of megabytes, and a radio that plays every title would otherwise keep them all.
+    std::unordered_map<std::string, std::weak_ptr<AudioStream>> held_;
     // Null-device clock: frames owed are derived from the total time so rounding never drifts.
     double sim_time_ = 0.0;
     int64_t sim_frames_ = 0;

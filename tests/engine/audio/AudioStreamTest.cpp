@@ -137,6 +137,23 @@ TEST_F(AudioLoad, LoadsAreCachedByPath) {
     EXPECT_EQ(server.load(path), nullptr);
 }
 
+// A music title is tens of megabytes decoded: it is shared while it plays, then let go.
+TEST_F(AudioLoad, LongSoundsStayOnlyWhileHeld) {
+    const size_t frames = AudioServer::kResidentSamples / 2 + 1000;  // stereo, just past the bound
+    auto path = write("long.wav", make_wav(1, 16, 2, 44100, std::vector<float>(frames * 2, 0.1f)));
+    std::weak_ptr<AudioStream> seen;
+    {
+        auto a = server.load(path);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(server.load(path), a) << "a second player shares the decoded title";
+        seen = a;
+    }
+    EXPECT_TRUE(seen.expired()) << "nobody plays it, so its samples are freed";
+    auto again = server.load(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->frame_count(), int64_t(frames)) << "decoded again from the file";
+}
+
 TEST_F(AudioLoad, BadFilesGiveNullAndOneConsoleLine) {
     std::vector<char> wav = make_wav(1, 16, 1, 44100, std::vector<float>(100, 0.1f));
     struct Case {
