@@ -97,7 +97,7 @@ private:
     void setup(Node& self, Node& root, std::vector<Made>& made) const;
 };
 
-// A node of class T in a declaration. Every call returns the spec, to chain.
+// A node of class T in a declaration. Every call returns this declaration, to chain.
 template <class T>
 class Spec : public NodeSpec {
     static_assert(std::is_base_of_v<Node, T>, "node<T>: T must be a Node class");
