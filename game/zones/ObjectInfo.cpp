@@ -155,7 +155,7 @@ void ObjectInfo::setdata(const std::string& type, mv::Node* item, double timer, 
     const mv::Vector2 size = panel->get_size();
     mv::Vector2 from = get_viewport_size() * 0.5;
     auto* where = dynamic_cast<mv::Node2D*>(item);
-    mv::SceneTree* tree = get_tree();
+    mv::SceneTree* tree = where && where->get_tree() ? where->get_tree() : get_tree();
     auto* cam = tree ? tree->get_node_as<mv::Camera2D>("Game/Camera") : nullptr;
     if (where && cam) from = cam->world_to_screen(where->get_global_position());
     const mv::Vector2 to = get_viewport_size() * 0.5 - size * 0.5;
@@ -164,7 +164,11 @@ void ObjectInfo::setdata(const std::string& type, mv::Node* item, double timer, 
     set_modulate(mv::Color(1, 1, 1, 0));
     mv::Tween* tw = mv::create_tween(this);
     tw->tween_property(panel, "position", to, flytime);
-    tw->tween_property(panel, "scale", mv::Vector2(1, 1), growtime);
+    // Grown to the window's stretch: the panel keeps its share of a bigger or smaller window.
+    mv::Vector2 stretch = gamestate().getstretchvec();
+    if (!(stretch.x > 0) || !(stretch.y > 0) || !std::isfinite(stretch.x) || !std::isfinite(stretch.y))
+        stretch = mv::Vector2(1, 1);
+    tw->tween_property(panel, "scale", stretch, growtime);
     tw->tween_property(this, "modulate:a", 1.0, fadeintime);
 }
 

@@ -130,6 +130,7 @@ void ObjectMenu::ready() {
     if (gamestate().joypadon && get_tree())
         for (mv::Node* n : get_tree()->get_nodes_in_group("joypadUI")) set_node_visible(n, true);
     if (tutorialholds()) set_node_visible(get_node("DelButton"), false);
+    if (gamestate().mobilephone) set_node_visible(get_node("MoveButton"), false);  // a finger drags it
     showdelicon();
 }
 

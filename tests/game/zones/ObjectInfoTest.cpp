@@ -52,6 +52,16 @@ TEST_F(ObjectInfoTest, FliesFromTheObjectToTheMiddleThenGrowsThenShows) {
     EXPECT_TRUE(part<mv::TextureRect>(info, "Panel/Margins/VBox/HBox/TextureRect")->get_texture());
 }
 
+TEST_F(ObjectInfoTest, GrowsToTheWindowsStretchAndStaysCentred) {
+    hooks().window_size = [] { return mv::Vector2(1920, 1080); };  // 1.5 times the design size
+    auto* pond = place("pond", kView, "pond1");
+    ObjectInfo* info = open("pond1", pond);
+    run_for(1.1);
+    auto* panel = part<mv::Control>(info, "Panel");
+    expect_near(panel->get_scale(), {1.5, 1.5}, "scaled with the window", 1e-6);
+    expect_near(panel->get_screen_rect().center(), kWindow * 0.5, "still in the middle", 1.0);
+}
+
 TEST_F(ObjectInfoTest, OnlyOnePanelAtATime) {
     auto* pond = place("pond", kView, "pond1");
     ObjectInfo* first = open("pond1", pond);

@@ -198,6 +198,19 @@ TEST_F(ObjectMenuTest, StoredPiecesKeepTheirOwnColoursOrTakeTheirItemsDefault) {
     }
 }
 
+TEST_F(ObjectMenuTest, SomethingTakingOverSellsBackACarriedPondThatCannotStand) {
+    GameState& gs = gamestate();
+    auto* pond = placed_with_record("pond1", "H7");
+    mv::Ref<mv::Node> ref(pond);
+    pick_up(pond);
+    pond->blocked = true;
+    gs.solveobjconflict();
+    run_for(0.1);
+    EXPECT_FALSE(ref);
+    EXPECT_THAT(money, ElementsAre(Money{30, "recycle_object", "wetland"}));
+    EXPECT_TRUE(gs.homeobj.empty());
+}
+
 TEST_F(ObjectMenuTest, DeleteErasesTheRecordOfTheZoneOnScreen) {
     GameState& gs = gamestate();
     gs.location = "billabong";
