@@ -84,6 +84,10 @@ TEST_F(ObjectMoverTest, PadPicksUpCarriesAndDropsWithTheCursor) {
     obj->hasgrid = true;
     pad->set_position(obj->get_position());
 
+    click(screen(obj->get_position()));
+    run_for(0.2);
+    EXPECT_EQ(gs.selectedobject.get(), nullptr) << "in pad mode the pointer picks nothing up";
+
     pad_a();
     run_for(0.2);
     ASSERT_EQ(gs.selectedobject.get(), obj);
@@ -195,6 +199,31 @@ TEST_F(ObjectMoverTest, EdgesOfTheWindowScrollTheViewEveryStep) {
         gs.cameramove.disconnect(conn);
         sdl_button(false, c.pointer);
         gs.selectedobject.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectMoverTest, OnAPhoneANewTouchWhileCarryingGrabsWhereTheFingerIs) {
+    for (bool phone : {false, true}) {
+        SCOPED_TRACE(phone ? "phone" : "desktop");
+        clear_zone();
+        gamestate().mobilephone = phone;
+        auto* obj = place("chair", kView);
+        pick_up(obj);
+        const mv::Vector2 first = screen(kView) + mv::Vector2(-30, 0);
+        sdl_button(true, first);
+        ASSERT_TRUE(obj->dragging);
+        // The release was lost (a finger lifted off the object); the next touch lands elsewhere on it.
+        const mv::Vector2 second = screen(kView) + mv::Vector2(40, 20);
+        sdl_button(true, second);
+        expect_near(obj->dragoffset, phone ? mv::Vector2(40, 20) : mv::Vector2(-30, 0), "the grab point");
+        EXPECT_TRUE(obj->dragging);
+        sdl_button(false, second);
+        EXPECT_FALSE(obj->dragging);
+        gamestate().selectedobject.reset();
     }
 }
 
