@@ -243,9 +243,13 @@ TEST_F(ObjectMenuTest, DeleteWithThePadHandsThePadBack) {
     gs.joypadon = true;
     int cursoron = 0;
     gs.padcursorON.connect([&] { ++cursoron; });
+    auto* slots = hud->add_child(std::make_unique<TestPadCursor>());  // a focus list with "isactive"
+    slots->isactive = true;
+    hud->buildslots = slots;
     auto* obj = placed_with_record("woodwall", "H1");
     obj->menu->_on_DelButton_pressed();
     EXPECT_EQ(cursoron, 1);
+    EXPECT_FALSE(slots->isactive) << "the build bar's slots let the pad go";
     EXPECT_EQ(money.size(), 1u);
 }
 
