@@ -1,6 +1,10 @@
 // What the game core asks of the HUD at "Game/UI" when panels and dialogues open over it.
 #pragma once
 
+namespace mv {
+class Node;
+}
+
 namespace miravel {
 
 class IHudGate {
@@ -11,6 +15,8 @@ public:
     virtual void activateUI() = 0;
     // Shows or hides the help and options buttons.
     virtual void settingsmenu(bool on) = 0;
+    // The pad focus list of the build-bar slots; its "isactive" property hands the pad focus.
+    virtual mv::Node* joybuildmenu() const { return nullptr; }
 };
 
 }  // namespace miravel

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "game/core/Selectable.h"
 
 namespace miravel {
+
+class GridSystem;
 
 // Everything gamestate.spawn makes from the item table: placeable objects, weeds, flowers.
 class ISpawnable {
@@ -35,6 +38,8 @@ public:
     bool dragging = false;
     mv::Vector2 dragoffset;
     bool hasgrid = false;
+    bool flipped = false;         // mirrored horizontally; the menu's turn button toggles it
+    mv::Ref<GridSystem> grid;     // the placement grid it snaps to while `hasgrid`
 
     virtual void checkoverlaps() = 0;
     virtual void manualplace() = 0;
@@ -44,6 +49,8 @@ public:
     virtual void updatedata() {}
     virtual void setflip() {}
     virtual void editorfrog() {}
+    // The menu's walk button: the player marker walks to the object.
+    virtual void _on_WalkButton_pressed() {}
 };
 
 // The object menu at "Menu/Menu" of furniture and wetland objects.
@@ -52,6 +59,20 @@ public:
     virtual ~IObjectMenu() = default;
     // Back to the inventory, or refunded for walls, floors and wetland-only objects.
     virtual void _on_DelButton_pressed() = 0;
+};
+
+// The merge part "Megaponder" of a pond: merges it with the pond its sign points at.
+class IMegaponder {
+public:
+    virtual ~IMegaponder() = default;
+    virtual void autoplacemegapond() = 0;
+};
+
+// A brown spot of a grid (group "brownspots"): hides under water.
+class IBrownSpot {
+public:
+    virtual ~IBrownSpot() = default;
+    virtual void checkwaterpresence() = 0;
 };
 
 // An insect jar goes back to the inventory through its own button.

@@ -3,6 +3,10 @@
 #include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
 #include "game/zones/GridDraw.h"
+#include "game/zones/Lights.h"
+#include "game/zones/ObjectInfo.h"
+#include "game/zones/ObjectMenu.h"
+#include "game/zones/ObjectMover.h"
 
 namespace miravel {
 
@@ -10,6 +14,10 @@ void register_game_scenes() {
     using namespace mv;
     SceneRegistry::add("Titlescreen", node<Node>("Titlescreen"));
     GridDraw::register_scene();
+    ObjectMover::register_scene();
+    ObjectMenu::register_scene();
+    ObjectInfo::register_scene();
+    Lights::register_scene();
 }
 
 }  // namespace miravel

@@ -79,6 +79,8 @@ public:
     void disactivateUI(bool darken) override { note(std::string("disactivateUI:") + (darken ? "dark" : "plain")); }
     void activateUI() override { note("activateUI"); }
     void settingsmenu(bool on) override { note(std::string("settingsmenu:") + (on ? "on" : "off")); }
+    mv::Node* joybuildmenu() const override { return buildslots.get(); }
+    mv::Ref<mv::Node> buildslots;
 };
 
 class ZoneFixture : public GameFixture {

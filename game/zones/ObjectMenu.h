@@ -1,0 +1,56 @@
+// `objectmenu`: the node "Menu/Menu" of a placeable object, shown while the object is carried.
+// Drop, delete (sold back or stored in the inventory), turn, move and walk, and the timer
+// "Timer" that drops a carried object by itself once it can stand. The object's scene
+// instances it under its own "Menu" (the part that is shown and hidden) and may set
+// `hasflip` and `haswalk` before it enters the tree.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Timer.h"
+#include "engine/ui/Containers.h"
+#include "engine/ui/TextureButton.h"
+#include "game/core/Placeable.h"
+
+namespace miravel {
+
+class ObjectMenu : public mv::VBoxContainer, public IObjectMenu {
+public:
+    static constexpr const char* scene = "Objects/objectmenu";
+    static constexpr double autodropretry = 3.0;  // seconds until the timer tries again
+    static constexpr double nudge = 400;           // the camera's step when the menu is off screen
+    static constexpr double nudgetime = 0.3;
+    static constexpr int buttonsize = 56;
+
+    explicit ObjectMenu(std::string name = "Menu");
+
+    mv::Ref<mv::Node> objnode;  // the placeable object, the menu's grandparent
+    bool placeable = true;      // the object's last overlap result (its checkoverlaps writes it)
+    bool hasflip = true;        // without it the turn button goes
+    bool haswalk = true;        // without it the walk button goes
+
+    void _on_DropButton_pressed();
+    void _on_DelButton_pressed() override;
+    void _on_TurnButton_pressed();
+    void _on_MoveButton_pressed();
+    void _on_Timer_timeout();
+
+    void ready() override;
+    void draw_control(mv::DrawContext& ctx) override;
+
+    // "placeable", "hasflip", "haswalk" (and the container's).
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
+    static void register_scene();
+    // The list of the current zone's records; nullptr for an unknown zone.
+    static mv::Array* zonelist();
+
+private:
+    IPlaceable* object() const;
+    void menushown();      // the camera nudge, and the delete button's picture
+    void camnudge();
+    void showdelicon();
+    bool tutorialholds() const;
+};
+
+}  // namespace miravel
