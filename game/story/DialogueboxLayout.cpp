@@ -105,6 +105,7 @@ mv::Spec<mv::Control> content_scene() {
                         col.set_h_size_flags(mv::SIZE_EXPAND_FILL);
                         col.set_mouse_filter(mv::MouseFilter::Ignore);
                     }).children(
+                        spacer("Topspacer", 0),
                         node<mv::Label>("Name").unique().set([](mv::Label& name) {
                             name.set_translate(false);  // made from the speaker's id
                             name.set_font_size(22);
@@ -144,7 +145,8 @@ mv::Spec<mv::Control> content_scene() {
                                 t.set_mouse_filter(mv::MouseFilter::Ignore);
                                 t.hide();
                             }),
-                            node<mv::Button>("OKbutton", "OK").unique().set(style_ok))),
+                            node<mv::Button>("OKbutton", "OK").unique().set(style_ok)),
+                        spacer("Bottomspacer", 0)),
                     spacer("Rightspacer", 16)))),
         // Over everything while a line types: the click that hurries it lands here.
         node<mv::Control>("Blocker").unique().set([](mv::Control& b) {
@@ -223,6 +225,15 @@ void Dialoguebox::layout() {
     rightspacer_->set_visible(visioconf);
     innerspacer_->set_visible(!visioconf);
     leftspacer_->hide();
+    // On the tablet the text keeps clear of the card's edges.
+    const double inset = visioconf ? 22 : 0;
+    for (const char* name : {"%Topspacer", "%Bottomspacer"}) {
+        if (auto* c = find_node<mv::Control>(content_.get(), name, "Dialoguebox")) {
+            c->set_custom_minimum_size({0, inset});
+            c->set_visible(visioconf);
+        }
+    }
+    if (auto* row = dynamic_cast<mv::HBoxContainer*>(portraitbox_->get_parent())) row->set_separation(visioconf ? 40 : 18);
     rescale();
 }
 
