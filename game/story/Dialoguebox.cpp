@@ -214,6 +214,7 @@ void Dialoguebox::finish_typing() {
 }
 
 void Dialoguebox::process(double dt) {
+    rescale();  // a new window size shows from this frame on, not at the next draw
     padcool_ = std::max(0.0, padcool_ - dt);
     if (fade_ >= 0.0) {
         fade_ += dt;

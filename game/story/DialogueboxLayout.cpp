@@ -181,7 +181,6 @@ void Dialoguebox::build() {
     blocker_ = find_node<mv::Control>(content, "%Blocker", who);
     ok_->pressed.connect(this, [this] { okpressed(); });
     blocker_->gui_input_signal.connect(this, [this](const mv::InputEvent& ev) { hurry(ev); });
-    resized.connect(this, [this] { rescale(); });
     layout();
 }
 
@@ -243,8 +242,10 @@ void Dialoguebox::rescale() {
     if (size.x <= 0 || size.y <= 0) return;
     const mv::Vector2 s = has_gamestate() ? gamestate().getstretchvec(size.x, size.y)
                                           : mv::Vector2(size.x / kDesignW, size.y / kDesignH);
+    const mv::Vector2 at((size.x - kDesignW * s.x) / 2, (size.y - kDesignH * s.y) / 2);
+    if (content_->get_scale() == s && content_->get_position() == at) return;
     content_->set_scale(s);
-    content_->set_position({(size.x - kDesignW * s.x) / 2, (size.y - kDesignH * s.y) / 2});
+    content_->set_position(at);
 }
 
 std::string Dialoguebox::speaker_name(const std::string& character) {

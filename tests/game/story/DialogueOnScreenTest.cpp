@@ -158,6 +158,7 @@ TEST_F(DialogueOnScreen, ANewGamesFirstTalkPlaysLineByLineAndBranchesOnTheMoney)
         read_line();
         EXPECT_GT(box->portrait_box()->get_screen_rect().position.x, box->text_label()->get_screen_rect().position.x)
             << "Zuzi's portrait stands after the text";
+        if (c.money == 250) screenshot("dialogue_reply.png");
 
         // OK walks the conditions on the money.
         click(middle(box->ok_button()));
