@@ -166,6 +166,8 @@ std::vector<mv::Button*> Dialoguebox::choice_buttons() const {
 }
 
 void Dialoguebox::clearchoices() {
+    choicenext_.clear();
+    padfocus_ = 0;
     for (mv::Node* c : choices_->get_children()) c->queue_free();
     // Queued nodes stay until the frame ends; out of sight and reach meanwhile.
     for (mv::Node* c : choices_->get_children()) static_cast<mv::Control*>(c)->hide();
@@ -192,8 +194,10 @@ int Dialoguebox::makechoices(const mv::Dictionary& node) {
         if (next.empty()) next = "closedialog";
         mv::Button* b = addchoicebutton(text);
         b->pressed.connect(this, [this, next] { choicepressed(next); });
+        choicenext_.push_back(next);
         ++made;
     }
+    if (made > 0) focuschoice(0);
     return made;
 }
 
@@ -247,11 +251,20 @@ void Dialoguebox::hurry(const mv::InputEvent& ev) {
 
 void Dialoguebox::input(const mv::InputEvent& ev) {
     if (!is_visible() || padcool_ > 0.0 || !ev.is<mv::InputEventJoypadButton>()) return;
-    if (!mv::InputMap::singleton().has_action("padA") || !ev.is_action_released("padA")) return;
+    const mv::InputMap& map = mv::InputMap::singleton();
+    auto pressed = [&](const char* a) { return map.has_action(a) && ev.is_action_pressed(a); };
+    // Up and down walk the choices once the line is all there.
+    if (!typing_ && !choicenext_.empty() && (pressed("pad_down") || pressed("pad_up"))) {
+        focuschoice(padfocus_ + (pressed("pad_down") ? 1 : -1));
+        return;
+    }
+    if (!map.has_action("padA") || !ev.is_action_released("padA")) return;
     if (typing_) {
         if (typed_for_ <= kSkipAfter) return;
         finish_typing();
-    } else if (ok_->is_visible() && choice_buttons().empty()) {
+    } else if (!choicenext_.empty()) {
+        choicepressed(choicenext_[static_cast<size_t>(padfocus_)]);
+    } else if (ok_->is_visible()) {
         okpressed();
     } else {
         return;

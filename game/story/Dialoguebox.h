@@ -55,6 +55,8 @@ public:
     const std::string& current_node() const { return current_; }
     bool is_typing() const { return typing_; }
     bool is_last_node() const { return lastnode_; }
+    // The choice the pad's confirm button would press.
+    int pad_choice() const { return padfocus_; }
     bool has_several_speakers() const { return severalspeakers_; }
     // Seconds the line on screen takes to type out.
     double typing_time() const { return type_duration_; }
@@ -105,6 +107,8 @@ private:
     void choicepressed(const std::string& next);
     int makechoices(const mv::Dictionary& node);  // the buttons made
     mv::Button* addchoicebutton(const std::string& text);
+    // The pad's choice (wrapping round), shown lit.
+    void focuschoice(int index);
     void clearchoices();
     void reveal_buttons(bool on);
     std::string text_in_language(const mv::Variant& text) const;
@@ -121,6 +125,8 @@ private:
     std::string oktarget_;  // set by an "OK" choice, followed until the next choices
     std::string notarget_;  // set by a "NO" choice; never followed
     std::string portraitpath_;
+    std::vector<std::string> choicenext_;  // where each choice button leads, in order
+    int padfocus_ = 0;
     mv::Ref<mv::Node> origin_;
     bool running_ = false;
     bool firstnode_ = true;

@@ -184,6 +184,16 @@ void Dialoguebox::build() {
     layout();
 }
 
+namespace {
+
+mv::StyleBox choice_style(mv::Color bg, mv::Color edge, double border = 2) {
+    mv::StyleBox st = mv::StyleBox::flat(bg, 10, border, edge);
+    st.content_margin[mv::SIDE_LEFT] = st.content_margin[mv::SIDE_RIGHT] = 16;
+    return st;
+}
+
+}  // namespace
+
 mv::Button* Dialoguebox::addchoicebutton(const std::string& text) {
     auto* b = choices_->create_child<mv::Button>("Choice", text);
     b->set_translate(false);  // the file's own line in the player's language
@@ -191,18 +201,27 @@ mv::Button* Dialoguebox::addchoicebutton(const std::string& text) {
     b->set_font_size(20);
     b->set_text_align(mv::TextAlign::Left);
     b->set_custom_minimum_size({0, 40});
-    auto style = [](mv::Color bg, mv::Color edge) {
-        mv::StyleBox st = mv::StyleBox::flat(bg, 10, 2, edge);
-        st.content_margin[mv::SIDE_LEFT] = st.content_margin[mv::SIDE_RIGHT] = 16;
-        return st;
-    };
-    b->set_style(mv::ButtonStyle::Normal, style(kCream.lerp(kSun, 0.25), kEdge));
-    b->set_style(mv::ButtonStyle::Hover, style(kCream.lerp(kSun, 0.55), kEdge));
-    b->set_style(mv::ButtonStyle::Pressed, style(kSun, darker(kEdge, 0.2)));
+    b->set_style(mv::ButtonStyle::Normal, choice_style(kCream.lerp(kSun, 0.25), kEdge));
+    b->set_style(mv::ButtonStyle::Hover, choice_style(kCream.lerp(kSun, 0.55), kEdge));
+    b->set_style(mv::ButtonStyle::Pressed, choice_style(kSun, darker(kEdge, 0.2)));
     for (auto st : {mv::ButtonStyle::Normal, mv::ButtonStyle::Hover, mv::ButtonStyle::Pressed})
         b->set_font_color(st, kInk);
     b->set_focus_mode(mv::FocusMode::None);
     return b;
+}
+
+void Dialoguebox::focuschoice(int index) {
+    const std::vector<mv::Button*> buttons = choice_buttons();
+    if (buttons.empty()) return;
+    const int n = static_cast<int>(buttons.size());
+    padfocus_ = ((index % n) + n) % n;
+    const bool pad = has_gamestate() && gamestate().joypadon;
+    for (int i = 0; i < n; ++i) {
+        const bool lit = pad && i == padfocus_;
+        buttons[static_cast<size_t>(i)]->set_style(
+            mv::ButtonStyle::Normal, lit ? choice_style(kCream.lerp(kSun, 0.55), darker(kSun, 0.35), 3)
+                                         : choice_style(kCream.lerp(kSun, 0.25), kEdge));
+    }
 }
 
 void Dialoguebox::layout() {

@@ -427,3 +427,38 @@ TEST_F(DialogueboxTest, EveryStoryDialoguePlaysToItsEndWithoutComplaint) {
         EXPECT_FALSE(console.contains("no portrait")) << ::testing::PrintToString(console.lines());
     }
 }
+
+TEST_F(DialogueboxTest, ThePadWalksTheChoicesAndConfirmsOne) {
+    auto& map = mv::InputMap::singleton();
+    const struct {
+        const char* action;
+        mv::JoyButton button;
+    } binds[] = {{"padA", mv::JOY_BUTTON_A}, {"pad_down", mv::JOY_BUTTON_DPAD_DOWN}, {"pad_up", mv::JOY_BUTTON_DPAD_UP}};
+    for (const auto& b : binds) {
+        map.add_action(b.action);
+        map.action_add_event(b.action, mv::InputEventJoypadButton::make(0, b.button, true));
+    }
+    auto tap = [](mv::JoyButton b) {
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, b, true));
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, b, false));
+    };
+    gamestate().joypadon = true;
+    play(R"({"root": {"next": "ask"},
+             "ask": {"character": "Liam", "text": {"en": "Which one?"},
+                     "choices": [{"text": {"en": "Left"}, "next": "l"}, {"text": {"en": "Middle"}, "next": "m"},
+                                 {"text": {"en": "Right"}, "next": "r"}]},
+             "l": {"character": "Liam", "text": {"en": "L."}},
+             "m": {"character": "Liam", "text": {"en": "M."}},
+             "r": {"character": "Liam", "text": {"en": "R."}}})");
+    EXPECT_EQ(box->pad_choice(), 0);
+    tap(mv::JOY_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(box->pad_choice(), 0) << "not while the line types";
+    finish_line();
+    tap(mv::JOY_BUTTON_DPAD_UP);
+    EXPECT_EQ(box->pad_choice(), 2) << "up from the first wraps to the last";
+    tap(mv::JOY_BUTTON_DPAD_DOWN);
+    tap(mv::JOY_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(box->pad_choice(), 1);
+    tap(mv::JOY_BUTTON_A);
+    EXPECT_EQ(box->current_node(), "m");
+}
