@@ -122,9 +122,10 @@ void Dialoguebox::displaynode(const std::string& id) {
     const bool buttons = haschoices && makechoices(node) > 0;
     ok_->set_visible(!buttons);
     ok_->set_text(mv::translations().tr(lastnode_ ? "dialog-end" : "dialog-ok"));
-    const bool pad = has_gamestate() && gamestate().joypadon;
-    padicon_->set_visible(pad && !buttons);
-    if (pad && !buttons) padicon_->set_texture(mv::Texture::load(gamestate().OKbutton));
+    // The pad's confirm button beside OK, when a pad plays and its picture is there.
+    const bool pad = has_gamestate() && gamestate().joypadon && !buttons && mv::Files::res_exists(gamestate().OKbutton);
+    padicon_->set_visible(pad);
+    if (pad) padicon_->set_texture(mv::Texture::load(gamestate().OKbutton));
 
     // Type the line out; a picture in it takes as long as a few letters.
     const int pictures = count_of(line, "/RP/") + count_of(line, "/PO/");

@@ -167,6 +167,10 @@ TEST_F(DialogueOnScreen, ANewGamesFirstTalkPlaysLineByLineAndBranchesOnTheMoney)
         EXPECT_FALSE(box->portrait()->is_flipped_h());
         read_line();
         EXPECT_EQ(box->ok_button()->get_text(), "end");
+        if (c.money == 250) {
+            EXPECT_EQ(box->text_label()->get_image_rects().size(), 2u) << "the coin and the heart in the line";
+            screenshot("dialogue_end.png");
+        }
         EXPECT_EQ(dialogovers, 0);
         click(middle(box->ok_button()));
 

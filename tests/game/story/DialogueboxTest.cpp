@@ -195,6 +195,8 @@ TEST_F(DialogueboxTest, ChoicesBranchAndAnOkChoiceLeadsTheFollowingLines) {
 
 TEST_F(DialogueboxTest, BrokenFilesAndNodesEndTheDialogue) {
     const char* files[] = {
+        "",
+        "{}",
         "not json at all",
         "[1, 2, 3]",
         R"({"root": {"next": "missing"}})",
