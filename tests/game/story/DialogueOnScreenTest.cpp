@@ -70,7 +70,10 @@ protected:
 
         queue = tree->current_scene()->add_child(std::make_unique<TestPopupQueue>());
         ticker = tree->current_scene()->create_child<mv::Node>("Ticker");
-        gamestate().dialogover.connect([this] { ++dialogovers; });
+        gamestate().dialogover.connect([this] {
+            ++dialogovers;
+            status_at_end = gamestate().gamestatus;
+        });
     }
     void TearDown() override {
         mv::Files::set_res_dir(MIRAVEL_RES_DIR);
@@ -97,6 +100,7 @@ protected:
     TestPopupQueue* queue = nullptr;
     mv::Node* ticker = nullptr;
     int dialogovers = 0;
+    std::string status_at_end;
 };
 
 }  // namespace
@@ -175,6 +179,7 @@ TEST_F(DialogueOnScreen, ANewGamesFirstTalkPlaysLineByLineAndBranchesOnTheMoney)
         click(middle(box->ok_button()));
 
         EXPECT_EQ(dialogovers, 1);
+        EXPECT_EQ(status_at_end, "game") << "who waits for the end finds the game given back";
         EXPECT_EQ(gamestate().gamestatus, "game");
         EXPECT_FALSE(box->is_visible());
         EXPECT_TRUE(hud->is_visible());
