@@ -272,6 +272,10 @@ public:
     // The payload of a "dialog" request as `dialog` queues it (the origin as its node path).
     void dodialog(const Array& request);
 
+    // The plain fields by name, read-only: what dialogue conditions ("gamestate.money") may read.
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
+
     // Shared defaults, also used by a new game.
     static Dictionary default_settings();
     static Dictionary default_customcontrols();

@@ -1,7 +1,6 @@
 #include "game/story/Dialoguebox.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "engine/core/Console.h"
@@ -10,42 +9,24 @@
 #include "engine/input/InputMap.h"
 #include "engine/io/Files.h"
 #include "engine/io/Translation.h"
-#include "engine/ui/Containers.h"
+#include "engine/render/Texture.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/Visibility.h"
+#include "game/story/DialogueCondition.h"
 
 namespace miravel {
 
 namespace {
 
-const mv::Color kCream(0xFB / 255.0, 0xF3 / 255.0, 0xE4 / 255.0);
-const mv::Color kEdge(0xC9 / 255.0, 0xA9 / 255.0, 0x7A / 255.0);
-const mv::Color kInk(0x3B / 255.0, 0x2F / 255.0, 0x2A / 255.0);
-const mv::Color kSun(0xF6 / 255.0, 0xC8 / 255.0, 0x5F / 255.0);
-
-mv::Color darker(mv::Color c, double by) { return mv::Color(c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a); }
-
-bool text_bool(const mv::Variant& v, bool* ok) {
-    *ok = true;
-    if (v.is_bool()) return v.as_bool();
-    if (v.as_string() == "true") return true;
-    if (v.as_string() == "false") return false;
-    *ok = false;
-    return false;
-}
-
 void play_sound(const char* title) {
     if (has_audioengine()) audioengine().play(title);
 }
 
-int64_t text_int(const mv::Variant& v) {
-    if (v.is_number()) return v.as_int();
-    try {
-        return std::stoll(v.as_string());
-    } catch (...) {
-        return 0;
-    }
+int count_of(const std::string& text, const std::string& marker) {
+    int n = 0;
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + marker.size())) ++n;
+    return n;
 }
 
 }  // namespace
@@ -56,95 +37,9 @@ Dialoguebox::Dialoguebox() : mv::Control("Dialoguebox") {
     set_modulate(mv::Color(1, 1, 1, 0));
 }
 
-void Dialoguebox::build() {
-    set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-    set_mouse_filter(mv::MouseFilter::Stop);  // the world takes no clicks while a line shows
-
-    // A soft shadow under the paper, as the light comes from the upper left.
-    auto* shadow = create_child<mv::Panel>("Shadow");
-    shadow->set_style(mv::StyleBox::flat(mv::Color(0.23, 0.18, 0.16, 0.22), 14));
-    shadow->set_mouse_filter(mv::MouseFilter::Ignore);
-    shadow_ = shadow;
-
-    auto* panel = create_child<mv::Panel>("Textpanel");
-    panel->set_style(mv::StyleBox::flat(kCream, 12, 3, kEdge));
-    panel->set_mouse_filter(mv::MouseFilter::Ignore);
-    panel_ = panel;
-
-    auto* margin = panel->create_child<mv::MarginContainer>("Margin");
-    margin->set_anchors_and_offsets_preset(mv::LayoutPreset::FullRect);
-    margin->set_margins(28, 18, 28, 16);
-    margin->set_mouse_filter(mv::MouseFilter::Ignore);
-    auto* column = margin->create_child<mv::VBoxContainer>("Column");
-    column->set_separation(8);
-    column->set_mouse_filter(mv::MouseFilter::Ignore);
-
-    auto* name = column->create_child<mv::Label>("Name");
-    name->set_translate(false);
-    name->set_font_size(22);
-    name->set_bold(true);
-    name->set_font_color(darker(kEdge, 0.45));
-    name->set_mouse_filter(mv::MouseFilter::Ignore);
-    name_ = name;
-
-    auto* text = column->create_child<mv::RichLabel>("Text");
-    text->set_translate(false);
-    text->set_font_size(22);
-    text->set_font_color(kInk);
-    text->set_autowrap(true);
-    text->set_v_size_flags(mv::SIZE_EXPAND_FILL);
-    text->set_mouse_filter(mv::MouseFilter::Ignore);
-    text_ = text;
-
-    auto* choices = column->create_child<mv::VBoxContainer>("Choices");
-    choices->set_separation(6);
-    choices->set_mouse_filter(mv::MouseFilter::Ignore);
-    choices_ = choices;
-
-    auto* row = column->create_child<mv::HBoxContainer>("Buttons");
-    row->set_alignment(mv::BoxAlign::End);
-    row->set_mouse_filter(mv::MouseFilter::Ignore);
-    auto* ok = row->create_child<mv::Button>("OKbutton", "OK");
-    ok->set_translate(false);  // "OK" and "end" read the same in every language
-    ok->set_font_size(20);
-    ok->set_bold(true);
-    ok->set_custom_minimum_size({140, 44});
-    ok->set_style(mv::ButtonStyle::Normal, mv::StyleBox::flat(kSun, 10, 2, darker(kSun, 0.35)));
-    ok->set_style(mv::ButtonStyle::Hover, mv::StyleBox::flat(kSun.lerp(mv::Color(1, 1, 1), 0.25), 10, 2,
-                                                             darker(kSun, 0.35)));
-    ok->set_style(mv::ButtonStyle::Pressed, mv::StyleBox::flat(darker(kSun, 0.12), 10, 2, darker(kSun, 0.45)));
-    for (auto st : {mv::ButtonStyle::Normal, mv::ButtonStyle::Hover, mv::ButtonStyle::Pressed})
-        ok->set_font_color(st, kInk);
-    ok->set_action_mode(mv::BaseButton::ActionMode::ButtonRelease);
-    ok->set_focus_mode(mv::FocusMode::None);
-    ok->pressed.connect(this, [this] { okpressed(); });
-    ok_ = ok;
-    layout();
-}
-
-void Dialoguebox::layout() {
-    // Along the bottom of the window; a video call sits a little higher, framed by the call.
-    const double lift = visioconf ? 60 : 0;
-    auto place = [lift](mv::Control* c, mv::Vector2 shift) {
-        c->set_anchor(mv::SIDE_LEFT, 0);
-        c->set_anchor(mv::SIDE_RIGHT, 1);
-        c->set_anchor(mv::SIDE_TOP, 1);
-        c->set_anchor(mv::SIDE_BOTTOM, 1);
-        c->set_offset(mv::SIDE_LEFT, 80 + shift.x);
-        c->set_offset(mv::SIDE_RIGHT, -80 + shift.x);
-        c->set_offset(mv::SIDE_TOP, -240 - lift + shift.y);
-        c->set_offset(mv::SIDE_BOTTOM, -30 - lift + shift.y);
-    };
-    place(panel_.get(), {0, 0});
-    place(shadow_.get(), {3, 6});
-}
-
-std::string Dialoguebox::speaker_name(const std::string& character) {
-    if (character == "Player") return "ZUZI";
-    if (character == "Anabel") return "ANABELLE";
-    std::string up = character;
-    for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return up;
+void Dialoguebox::ready() {
+    // A pad press that brought the game here must not also answer the first line.
+    if (has_gamestate() && gamestate().joypadon) padcool_ = 0.5;
 }
 
 void Dialoguebox::loaddialogue(const std::string& path, const std::string& data) {
@@ -168,6 +63,15 @@ void Dialoguebox::loaddialogue(const std::string& path, const std::string& data)
         }
     }
     dialogue_.erase("__editor");
+    // One speaker: the portrait never turns; two or more: Zuzi answers from the other side.
+    severalspeakers_ = false;
+    std::string first;
+    for (const auto& [id, node] : dialogue_) {
+        const std::string who = node["character"].as_string();
+        if (id == "root" || who.empty()) continue;
+        if (first.empty()) first = who;
+        else if (who != first) severalspeakers_ = true;
+    }
     layout();
 }
 
@@ -193,8 +97,6 @@ void Dialoguebox::enter_root() {
     else displaynode(root["next"].as_string());
 }
 
-std::string Dialoguebox::line_of(const mv::Dictionary& node) const { return text_in_language(node["text"]); }
-
 void Dialoguebox::displaynode(const std::string& id) {
     if (displaying_ || !running_) return;
     const mv::Variant& entry = std::as_const(dialogue_)[id];  // looking must not add the key
@@ -212,18 +114,23 @@ void Dialoguebox::displaynode(const std::string& id) {
     haschoices = node.has("choices");
 
     play_sound("dialogue");
-    const std::string character = node["character"].as_string();
-    if (!character.empty()) name_->set_text(speaker_name(character));
-    text_->set_text(line_of(node));
+    showspeaker(node);
+    const std::string line = text_in_language(node["text"]);
+    text_->set_text(line);
     clearchoices();
     // Choices take the place of the OK button; a node whose choices make no button keeps it.
     const bool buttons = haschoices && makechoices(node) > 0;
     ok_->set_visible(!buttons);
-    ok_->set_text(lastnode_ ? "end" : "OK");
+    ok_->set_text(mv::translations().tr(lastnode_ ? "dialog-end" : "dialog-ok"));
+    // The pad's confirm button beside OK, when a pad plays and its picture is there.
+    const bool pad = has_gamestate() && gamestate().joypadon && !buttons && mv::Files::res_exists(gamestate().OKbutton);
+    padicon_->set_visible(pad);
+    if (pad) padicon_->set_texture(mv::Texture::load(gamestate().OKbutton));
 
-    // Type the line out; the buttons wait until it is all there.
-    const int chars = text_->get_total_character_count();
-    type_duration_ = chars * kCharTime;
+    // Type the line out; a picture in it takes as long as a few letters.
+    const int pictures = count_of(line, "/RP/") + count_of(line, "/PO/");
+    const int letters = text_->get_total_character_count() - pictures;
+    type_duration_ = (letters + pictures * kImageChars) * kCharTime;
     typed_for_ = 0.0;
     typing_ = type_duration_ > 0.0;
     text_->set_percent_visible(typing_ ? 0.0 : 1.0);
@@ -242,6 +149,7 @@ void Dialoguebox::reveal_buttons(bool on) {
         b->set_modulate(mv::Color(1, 1, 1, on ? 1.0 : 0.0));
         b->set_mouse_filter(on ? mv::MouseFilter::Stop : mv::MouseFilter::Ignore);
     }
+    blocker_->set_mouse_filter(on ? mv::MouseFilter::Ignore : mv::MouseFilter::Stop);
 }
 
 std::string Dialoguebox::text_in_language(const mv::Variant& text) const {
@@ -259,6 +167,8 @@ std::vector<mv::Button*> Dialoguebox::choice_buttons() const {
 }
 
 void Dialoguebox::clearchoices() {
+    choicenext_.clear();
+    padfocus_ = 0;
     for (mv::Node* c : choices_->get_children()) c->queue_free();
     // Queued nodes stay until the frame ends; out of sight and reach meanwhile.
     for (mv::Node* c : choices_->get_children()) static_cast<mv::Control*>(c)->hide();
@@ -283,26 +193,12 @@ int Dialoguebox::makechoices(const mv::Dictionary& node) {
             continue;
         }
         if (next.empty()) next = "closedialog";
-        auto* b = choices_->create_child<mv::Button>("Choice", text);
-        b->set_translate(false);
-        b->add_to_group("choicebuttons");
-        b->set_font_size(20);
-        b->set_text_align(mv::TextAlign::Left);
-        b->set_custom_minimum_size({0, 40});
-        auto style = [](mv::Color bg, mv::Color edge) {
-            mv::StyleBox st = mv::StyleBox::flat(bg, 10, 2, edge);
-            st.content_margin[mv::SIDE_LEFT] = st.content_margin[mv::SIDE_RIGHT] = 16;
-            return st;
-        };
-        b->set_style(mv::ButtonStyle::Normal, style(kCream.lerp(kSun, 0.25), kEdge));
-        b->set_style(mv::ButtonStyle::Hover, style(kCream.lerp(kSun, 0.55), kEdge));
-        b->set_style(mv::ButtonStyle::Pressed, style(kSun, darker(kEdge, 0.2)));
-        for (auto st : {mv::ButtonStyle::Normal, mv::ButtonStyle::Hover, mv::ButtonStyle::Pressed})
-            b->set_font_color(st, kInk);
-        b->set_focus_mode(mv::FocusMode::None);
+        mv::Button* b = addchoicebutton(text);
         b->pressed.connect(this, [this, next] { choicepressed(next); });
+        choicenext_.push_back(next);
         ++made;
     }
+    if (made > 0) focuschoice(0);
     return made;
 }
 
@@ -323,6 +219,7 @@ void Dialoguebox::finish_typing() {
 }
 
 void Dialoguebox::process(double dt) {
+    rescale();  // a new window size shows from this frame on, not at the next draw
     padcool_ = std::max(0.0, padcool_ - dt);
     if (fade_ >= 0.0) {
         fade_ += dt;
@@ -338,21 +235,37 @@ void Dialoguebox::process(double dt) {
 }
 
 void Dialoguebox::gui_input(const mv::InputEvent& ev) {
-    if (!is_visible()) return;
+    if (auto* mb = ev.as<mv::InputEventMouseButton>(); mb && mb->pressed) accept_event();  // not for the world
+}
+
+void Dialoguebox::hurry(const mv::InputEvent& ev) {
+    if (!is_visible() || padcool_ > 0.0) return;
     auto* mb = ev.as<mv::InputEventMouseButton>();
     if (!mb || mb->button_index != mv::MOUSE_BUTTON_LEFT || !mb->pressed) return;
-    accept_event();
+    blocker_->accept_event();
     // A click shows the rest of the line, once the line has begun.
-    if (typing_ && typed_for_ > kSkipAfter) finish_typing();
+    if (typing_ && typed_for_ > kSkipAfter) {
+        finish_typing();
+        padcool_ = kPadCooldown;
+    }
 }
 
 void Dialoguebox::input(const mv::InputEvent& ev) {
     if (!is_visible() || padcool_ > 0.0 || !ev.is<mv::InputEventJoypadButton>()) return;
-    if (!mv::InputMap::singleton().has_action("padA") || !ev.is_action_released("padA")) return;
+    const mv::InputMap& map = mv::InputMap::singleton();
+    auto pressed = [&](const char* a) { return map.has_action(a) && ev.is_action_pressed(a); };
+    // Up and down walk the choices once the line is all there.
+    if (!typing_ && !choicenext_.empty() && (pressed("pad_down") || pressed("pad_up"))) {
+        focuschoice(padfocus_ + (pressed("pad_down") ? 1 : -1));
+        return;
+    }
+    if (!map.has_action("padA") || !ev.is_action_released("padA")) return;
     if (typing_) {
         if (typed_for_ <= kSkipAfter) return;
         finish_typing();
-    } else if (ok_->is_visible() && choice_buttons().empty()) {
+    } else if (!choicenext_.empty()) {
+        choicepressed(choicenext_[static_cast<size_t>(padfocus_)]);
+    } else if (ok_->is_visible()) {
         okpressed();
     } else {
         return;
@@ -388,55 +301,11 @@ void Dialoguebox::runsignals(const mv::Dictionary& node) {
     }
 }
 
-bool Dialoguebox::testcondition(const std::string& key, const mv::Variant& test) const {
-    const std::string type = test["type"].as_string();
-    const mv::Variant& value = test["value"];
-    auto after = [&](const char* prefix) {
-        size_t at = key.find(prefix);
-        return key.substr(at + std::string(prefix).size());
-    };
-    bool ok = false;
-    if (key.find("events.") != std::string::npos) {
-        bool want = text_bool(value, &ok);
-        if (!ok) return false;
-        bool has = has_gamestate() && mv::array_has(gamestate().events, after("events."));
-        return has == want;
-    }
-    mv::Variant field;
-    if (key.find("gamestate.") != std::string::npos) {
-        if (has_gamestate()) field = gamestate().get_property(after("gamestate."));
-    } else if (key.find("origin.") != std::string::npos) {
-        if (mv::Node* o = origin_.get()) field = o->get_property(after("origin."));
-    } else {
-        field = get_property(key);
-    }
-    if (type == "boolean") {
-        bool want = text_bool(value, &ok);
-        return ok && field.is_bool() && field.as_bool() == want;
-    }
-    if (type == "number") {
-        if (!field.is_number()) return false;
-        const int64_t have = field.as_int(), want = text_int(value);
-        const std::string op = test["operator"].as_string();
-        if (op == "equal") return have == want;
-        if (op == "greater") return have > want;
-        if (op == "lower") return have < want;
-        if (op == "different") return have != want;
-    }
-    return false;
-}
-
 void Dialoguebox::conditionwalk(const mv::Dictionary& node) {
     if (displaying_ || walking_) return;
     walking_ = true;
-    std::string chosen;
-    for (const mv::Variant& entry : node["conditions"].as_array()) {
-        bool holds = false;
-        for (const auto& [key, test] : entry.as_dict()) {
-            if (key != "next" && testcondition(key, test)) holds = true;
-        }
-        if (holds) chosen = entry["next"].as_string();  // the last holding entry wins
-    }
+    const std::string chosen =
+        DialogueCondition::choose(node["conditions"].as_array(), {this, &condition_fields(), origin_.get()});
     walking_ = false;
     if (chosen.empty()) closedialog();
     else displaynode(chosen);
@@ -447,50 +316,77 @@ void Dialoguebox::closedialog() {
     running_ = false;
     text_->set_text("");
     name_->set_text("");
+    portrait_->set_texture(nullptr);
+    portraitpath_.clear();
     current_.clear();
     node_.clear();
     oktarget_.clear();
     notarget_.clear();
     clearchoices();
-    displaying_ = walking_ = typing_ = lastnode_ = false;
+    displaying_ = walking_ = typing_ = lastnode_ = severalspeakers_ = false;
     haschoices = false;
     fade_ = -1.0;
+    blocker_->set_mouse_filter(mv::MouseFilter::Ignore);
 
+    // The game is given back before anyone hears of the end: a listener that starts the next
+    // thing finds the status it expects.
     mv::Ref<Dialoguebox> self(this);
-    dialogue_finished.emit();
-    if (!self) return;
-
-    mv::SceneTree* tree = get_tree();
-    mv::Node* ui = tree ? tree->get_node("Game/UI") : nullptr;
-    if (has_gamestate()) {
-        GameState& gs = gamestate();
-        const bool eventcard = tree && node_visible(tree->get_node("Game/UIpopups/Events"));
-        // Nobody set a status to give back: the player is free again.
-        std::string status = currentgamestatus.empty() ? "game" : currentgamestatus;
-        if (status == "dialog" || (status == "event" && !eventcard)) status = "game";
-        if (ui && ui->get_node("shackpanel")) status = "wetlandshack";
-        if (ui && ui->get_node("shoppanel")) status = "shop";
-        if (eventcard) status = "event";
-        gs.gamestatus = status;
-        if (status == "game") gs.enableUI();
-        if (!gs.joypadon) gs.openactionpanel.emit();
-    }
+    give_game_back();
     if (!self) return;
     hide();
-    set_node_visible(ui, true);
     set_modulate(mv::Color(1, 1, 1, 0));
     visioconf = false;
     currentgamestatus.clear();
     additionaldata.clear();
     origin_.reset();
+    layout();
+    dialogue_finished.emit();
+}
+
+void Dialoguebox::give_game_back() {
+    mv::SceneTree* tree = get_tree();
+    mv::Node* ui = tree ? tree->get_node("Game/UI") : nullptr;
+    set_node_visible(ui, true);
+    if (!has_gamestate()) return;
+    GameState& gs = gamestate();
+    const bool eventcard = tree && node_visible(tree->get_node("Game/UIpopups/Events"));
+    // Nobody set a status to give back: the player is free again.
+    std::string status = currentgamestatus.empty() ? "game" : currentgamestatus;
+    if (status == "dialog" || (status == "event" && !eventcard)) status = "game";
+    if (ui && ui->get_node("shackpanel")) status = "wetlandshack";
+    if (ui && ui->get_node("shoppanel")) status = "shop";
+    if (eventcard) status = "event";
+    gs.gamestatus = status;
+    if (status == "game") gs.enableUI();
+    if (!gs.joypadon) gs.openactionpanel.emit();
+}
+
+template <class D>
+D& Dialoguebox::declare_fields(D& d) {
+    return d.read("visioconf", &Dialoguebox::visioconf)
+        .read("haschoices", &Dialoguebox::haschoices)
+        .read("additionaldata", &Dialoguebox::additionaldata)
+        .read("currentgamestatus", &Dialoguebox::currentgamestatus)
+        .read("lastnode", &Dialoguebox::lastnode_)
+        .read("firstnode", &Dialoguebox::firstnode_)
+        .read("displaying", &Dialoguebox::displaying_)
+        .read("typing", &Dialoguebox::typing_)
+        .read("severalspeakers", &Dialoguebox::severalspeakers_);
 }
 
 const mv::Node::Properties& Dialoguebox::class_properties() {
-    static const Properties table = Properties::declare<Dialoguebox>("Dialoguebox", mv::Control::class_properties())
-                                        .read("visioconf", &Dialoguebox::visioconf)
-                                        .read("haschoices", &Dialoguebox::haschoices)
-                                        .read("additionaldata", &Dialoguebox::additionaldata)
-                                        .read("currentgamestatus", &Dialoguebox::currentgamestatus);
+    static const Properties table = [] {
+        auto d = Properties::declare<Dialoguebox>("Dialoguebox", mv::Control::class_properties());
+        return Properties(declare_fields(d));
+    }();
+    return table;
+}
+
+const mv::Node::Properties& Dialoguebox::condition_fields() {
+    static const Properties table = [] {
+        auto d = Properties::declare<Dialoguebox>("Dialoguebox");
+        return Properties(declare_fields(d));
+    }();
     return table;
 }
 

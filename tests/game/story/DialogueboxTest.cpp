@@ -2,6 +2,7 @@
 // instructions on OK, and the status it gives back.
 #include <gmock/gmock.h>
 
+#include "game/story/NPC.h"
 #include "tests/game/core/ZoneFixture.h"
 
 using namespace miravel;
@@ -194,6 +195,8 @@ TEST_F(DialogueboxTest, ChoicesBranchAndAnOkChoiceLeadsTheFollowingLines) {
 
 TEST_F(DialogueboxTest, BrokenFilesAndNodesEndTheDialogue) {
     const char* files[] = {
+        "",
+        "{}",
         "not json at all",
         "[1, 2, 3]",
         R"({"root": {"next": "missing"}})",
@@ -277,4 +280,187 @@ TEST_F(DialogueboxTest, ThePadsConfirmButtonHurriesAndGoesOn) {
     tap();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(gamestate().gamestatus, "game");
+}
+
+TEST_F(DialogueboxTest, PicturesInALineTypeAsThreeLettersEach) {
+    play(R"({"root": {"next": "a"},
+             "a": {"character": "Dylan", "text": {"en": "Pays /PO/ for /PO/"}}})");
+    ASSERT_TRUE(box->text_label()->get_image_rects().size() == 2u) << "both coins drawn in the line";
+    EXPECT_NEAR(box->typing_time(), (10 + 6) * Dialoguebox::kCharTime, 1e-9);
+    run_for(0.30);
+    EXPECT_TRUE(box->is_typing());
+    run_for(0.04);
+    EXPECT_FALSE(box->is_typing());
+}
+
+TEST_F(DialogueboxTest, ThePortraitFollowsTheSpeakerMoodAndLayout) {
+    struct Case {
+        const char* speakers;  // the other node's character
+        const char* character;
+        const char* attitude;
+        bool call;
+        const char* picture;  // "" when none
+        bool turned;
+    };
+    const Case cases[] = {
+        {"Axel", "Axel", "worried", false, "Dialogues/IMG/Axel-worried.png", false},
+        {"Axel", "Player", "happy", false, "Dialogues/IMG/Player-happy.png", true},
+        {"Player", "Player", "happy", false, "Dialogues/IMG/Player-happy.png", false},  // Zuzi alone
+        {"Axel", "Player", "happy", true, "Dialogues/visioconf/Player-happy.png", false},
+        {"Axel", "Axel", "grumpy", false, "Dialogues/IMG/Axel-neutral.png", false},
+        {"Axel", "Axel", "", true, "Dialogues/visioconf/Axel-neutral.png", false},
+        {"Axel", "Stranger", "happy", false, "", false},
+        {"Axel", "../Axel", "happy", false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.character) + "-" + c.attitude + (c.call ? " call" : ""));
+        mv::ConsoleCapture console;
+        box->visioconf = c.call;
+        const std::string file = std::string(R"({"root": {"next": "a"},
+            "a": {"character": ")") + c.character + R"(", "attitude": ")" + c.attitude +
+                                 R"(", "text": {"en": "Hello."}, "next": "b"},
+            "b": {"character": ")" + c.speakers + R"(", "text": {"en": "Bye."}}})";
+        play(file);
+        EXPECT_EQ(box->portrait_path(), c.picture);
+        EXPECT_EQ(box->portrait_box()->is_visible(), *c.picture != 0);
+        if (!*c.picture) {
+            EXPECT_TRUE(console.contains("Dialoguebox: no portrait for"));
+        }
+        EXPECT_EQ(box->portrait()->is_flipped_h(), c.turned);
+        EXPECT_EQ(box->ipad()->is_visible(), c.call);
+        box->visioconf = c.call;  // play() reloads with it
+        finish_line();
+        press_ok();
+        finish_line();
+        press_ok();
+        EXPECT_EQ(finished, 1);
+        finished = 0;
+        ASSERT_FALSE(box->is_visible());
+    }
+}
+
+TEST_F(DialogueboxTest, ChoicesOfABranchingNodeLeaveTheirUuidOnesOutAndALineWithoutTextStillRunsItsInstruction) {
+    play(R"({"root": {"next": "ask"},
+             "ask": {"character": "Jen", "text": {"en": "Well?"},
+                     "conditions": [{"next": "c", "events.x": {"type": "boolean", "value": "false"}}],
+                     "choices": [{"text": {"en": "Hidden"}, "next": "c", "uuid": "u1"},
+                                 {"text": {"en": "Shown"}, "next": "c"}]},
+             "c": {"signals": {"codexec": {"string": "givefrog"}}, "next": "d"},
+             "d": {"character": "Jen", "text": {"en": "Done."}}})");
+    auto buttons = box->choice_buttons();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->get_text(), "Shown");
+    finish_line();
+    mv::Rect2 r = buttons[0]->get_screen_rect();
+    click(r.position + r.size / 2);
+    EXPECT_EQ(box->current_node(), "c");
+    EXPECT_EQ(box->speaker_label()->get_text(), "JEN") << "no speaker: the last one stays";
+    press_ok();
+    EXPECT_THAT(instructions, ElementsAre("givefrog"));
+    EXPECT_EQ(box->current_node(), "d");
+}
+
+TEST_F(DialogueboxTest, TheBoxScalesWithTheWindowAndStaysCentred) {
+    struct Case {
+        mv::Vector2 window;
+        double scale;
+        double left;
+    };
+    for (const Case c : {Case{{1280, 720}, 1.0, 0.0}, Case{{1920, 1080}, 1.5, 0.0}, Case{{2560, 1080}, 1.5, 320.0},
+                         Case{{640, 720}, 0.5, 0.0}}) {
+        SCOPED_TRACE(c.window.x);
+        mv::Control::set_viewport_size(c.window);
+        tree->advance(1.0 / 60.0);
+        auto* content = box->get_node_as<mv::Control>("Content");
+        ASSERT_TRUE(content);
+        EXPECT_DOUBLE_EQ(content->get_scale().x, c.scale);
+        EXPECT_DOUBLE_EQ(content->get_position().x, c.left);
+        const mv::Rect2 band = box->text_panel()->get_screen_rect();
+        EXPECT_NEAR(band.position.x + band.size.x / 2, c.window.x / 2, 1.0) << "the band stays in the middle";
+    }
+    mv::Control::set_viewport_size({1280, 720});
+}
+
+// Every speaker and mood the story's files name is drawn, for the band and for a call.
+TEST_F(DialogueboxTest, EverySpeakerAndMoodOfTheStoryIsDrawn) {
+    std::vector<std::string> missing;
+    int lines = 0;
+    for (const std::string& file : mv::Files::list_res("Dialogues")) {
+        if (file.size() < 5 || file.substr(file.size() - 5) != ".json") continue;
+        const Variant dialogue = mv::load_json_any("Dialogues/" + file);
+        for (const auto& [id, node] : dialogue.as_dict()) {
+            const std::string who = node["character"].as_string();
+            if (who.empty()) continue;
+            ++lines;
+            std::string mood = node["attitude"].as_string();
+            if (mood.empty()) mood = "neutral";
+            for (const char* dir : {"Dialogues/IMG/", "Dialogues/visioconf/"})
+                if (!mv::Files::res_exists(dir + who + "-" + mood + ".png"))
+                    missing.push_back(file + " " + id + ": " + dir + who + "-" + mood + ".png");
+        }
+    }
+    EXPECT_GT(lines, 0);
+    EXPECT_THAT(missing, IsEmpty());
+}
+
+// Every conversation of the story plays to its end on OK and the first choice, and no
+// condition names a field that nobody declares.
+TEST_F(DialogueboxTest, EveryStoryDialoguePlaysToItsEndWithoutComplaint) {
+    gamestate().events = Array{"meetdylan"};
+    gamestate().money = 500;
+    auto* npc = furniture->add_child(std::make_unique<NPC>("Axel"));
+    for (const std::string& file : mv::Files::list_res("Dialogues")) {
+        if (file.size() < 5 || file.substr(file.size() - 5) != ".json") continue;
+        SCOPED_TRACE(file);
+        mv::ConsoleCapture console;
+        finished = 0;
+        box->currentgamestatus = "dialog";
+        box->loaddialogue(file.substr(0, file.size() - 5), "zone1");
+        box->start(npc);
+        for (int step = 0; step < 100 && finished == 0; ++step) {
+            run_for(box->typing_time() + 0.05);
+            auto choices = box->choice_buttons();
+            mv::Control* press = choices.empty() ? static_cast<mv::Control*>(box->ok_button()) : choices[0];
+            mv::Rect2 r = press->get_screen_rect();
+            click(r.position + r.size / 2);
+        }
+        EXPECT_EQ(finished, 1);
+        EXPECT_FALSE(console.contains("dialogue condition")) << ::testing::PrintToString(console.lines());
+        EXPECT_FALSE(console.contains("no portrait")) << ::testing::PrintToString(console.lines());
+    }
+}
+
+TEST_F(DialogueboxTest, ThePadWalksTheChoicesAndConfirmsOne) {
+    auto& map = mv::InputMap::singleton();
+    const struct {
+        const char* action;
+        mv::JoyButton button;
+    } binds[] = {{"padA", mv::JOY_BUTTON_A}, {"pad_down", mv::JOY_BUTTON_DPAD_DOWN}, {"pad_up", mv::JOY_BUTTON_DPAD_UP}};
+    for (const auto& b : binds) {
+        map.add_action(b.action);
+        map.action_add_event(b.action, mv::InputEventJoypadButton::make(0, b.button, true));
+    }
+    auto tap = [](mv::JoyButton b) {
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, b, true));
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, b, false));
+    };
+    gamestate().joypadon = true;
+    play(R"({"root": {"next": "ask"},
+             "ask": {"character": "Liam", "text": {"en": "Which one?"},
+                     "choices": [{"text": {"en": "Left"}, "next": "l"}, {"text": {"en": "Middle"}, "next": "m"},
+                                 {"text": {"en": "Right"}, "next": "r"}]},
+             "l": {"character": "Liam", "text": {"en": "L."}},
+             "m": {"character": "Liam", "text": {"en": "M."}},
+             "r": {"character": "Liam", "text": {"en": "R."}}})");
+    EXPECT_EQ(box->pad_choice(), 0);
+    tap(mv::JOY_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(box->pad_choice(), 0) << "not while the line types";
+    finish_line();
+    tap(mv::JOY_BUTTON_DPAD_UP);
+    EXPECT_EQ(box->pad_choice(), 2) << "up from the first wraps to the last";
+    tap(mv::JOY_BUTTON_DPAD_DOWN);
+    tap(mv::JOY_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(box->pad_choice(), 1);
+    tap(mv::JOY_BUTTON_A);
+    EXPECT_EQ(box->current_node(), "m");
 }
