@@ -11,6 +11,10 @@ public:
     virtual void activateUI() = 0;
     // Shows or hides the help and options buttons.
     virtual void settingsmenu(bool on) = 0;
+    // The full-screen click catcher under tips that block the screen; it hides the help and
+    // options buttons while it shows. A HUD without one ignores these.
+    virtual void screenclickerON() {}
+    virtual void screenclickerOFF() {}
 };
 
 }  // namespace miravel
