@@ -178,12 +178,14 @@ void Tutorial::place_panel(const TipRequest& request) {
         panel_->set_position(window / 2.0 - mv::Vector2(size.x * stretch.x, size.y * stretch.y) / 2.0);
         return;
     }
+    // The panel's size as drawn, so a scaled panel still ends 20 px short of its point.
+    const double w = size.x * stretch.x, h = size.y * stretch.y;
     double y = 0, x = 0;
     if (p == "upwards") y = ty + 20;
-    else if (p == "downwards") y = ty - size.y - 20;
+    else if (p == "downwards") y = ty - h - 20;
     else y = ty > window.y / 2 ? ty - 200 : ty - 30;
     if (p == "upwards") x = 300;
-    else x = tx > window.x / 2 ? tx - size.x - 20 : 150;
+    else x = tx > window.x / 2 ? tx - w - 20 : 150;
     panel_->set_position({x, y});
 }
 
@@ -194,7 +196,10 @@ void Tutorial::place_triangle(const TipRequest& request) {
         triangle_->set_modulate(mv::Color(1, 1, 1, 0));
         return;
     }
-    const mv::Vector2 l = request.point - panel_->get_position();
+    // The panel may be scaled to the window: the point in its own coordinates.
+    const mv::Vector2 scale = panel_->get_scale();
+    const mv::Vector2 d = request.point - panel_->get_position();
+    const mv::Vector2 l(scale.x ? d.x / scale.x : d.x, scale.y ? d.y / scale.y : d.y);
     const double h = panel_->get_size().y;
     std::vector<mv::Vector2> pts;
     if (p == "upwards") pts = {{l.x - 10, 0}, l, {l.x + 10, 0}};

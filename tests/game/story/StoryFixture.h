@@ -76,18 +76,10 @@ protected:
 
     // A real left press and release at a window point, a frame apart.
     void click(mv::Vector2 at) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(at.x);
-            e.button.y = static_cast<Sint32>(at.y);
-            mv::SdlInput::handle(e);
-            frames(1);
-        }
+        mouse(SDL_MOUSEBUTTONDOWN, at);
+        mouse(SDL_MOUSEBUTTONUP, at);
     }
+    // One real SDL mouse event (a motion holds the left button), then a frame.
     void mouse(Uint32 type, mv::Vector2 at) {
         SDL_Event e{};
         e.type = type;
