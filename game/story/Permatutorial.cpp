@@ -86,7 +86,7 @@ void Permatutorial::fill_menu() {
         story_style::list_button(*b);
         b->set_translate(false);
         b->set_text(help_title(mv::translations().tr(t["text"].as_array()[0].as_string())));
-        b->set_custom_minimum_size({0, 36});
+        b->set_custom_minimum_size({0, 34});
         const int index = static_cast<int>(i);
         b->pressed.connect(this, [this, index] { choosetopic(index); });
         button_topics_.push_back(index);
@@ -141,7 +141,8 @@ void Permatutorial::display() {
     helpimg_->set_texture(page < images.size() ? mv::Texture::load("Tutorial/Images/" + images[page].as_string())
                                                : nullptr);
     pagelabel_->set_text("- " + std::to_string(currentpage) + "/" + std::to_string(totalpages) + " -");
-    for (mv::Button* b : topic_buttons()) b->set_pressed_no_signal(false);
+    const std::vector<mv::Button*> buttons = topic_buttons();
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->set_pressed_no_signal(button_topics_[i] == currenttopic);
     center_panel();
 }
 
@@ -252,7 +253,7 @@ void Permatutorial::register_scene() {
                                                                               })
                                                                               .children(node<VBoxContainer>("menulist").unique()
                                                                                             .set([](VBoxContainer& v) {
-                                                                                                v.set_separation(6);
+                                                                                                v.set_separation(4);
                                                                                                 v.set_h_size_flags(SIZE_EXPAND_FILL);
                                                                                             })
                                                                                             .children(node<Button>("button").set(st::list_button)))),

@@ -66,7 +66,17 @@ void styled(mv::Button& b, mv::Color face, int size) {
 void sun_button(mv::Button& b) { styled(b, kSun, 20); }
 
 void list_button(mv::Button& b) {
-    styled(b, kCream.lerp(kEdge, 0.18), 17);
+    const mv::Color face = kCream.lerp(kEdge, 0.18);
+    styled(b, face, 17);
+    // Room for the text on the left; the open entry wears the highlight.
+    for (auto st : {mv::ButtonStyle::Normal, mv::ButtonStyle::Hover, mv::ButtonStyle::Pressed, mv::ButtonStyle::Toggled}) {
+        mv::StyleBox s = st == mv::ButtonStyle::Toggled ? mv::StyleBox::flat(kSun, 10, 2, darker(kSun, 0.35))
+                                                        : b.get_style(st);
+        s.content_margin[0] = 14;
+        b.set_style(st, s);
+    }
+    b.set_font_color(mv::ButtonStyle::Toggled, kInk);
+    b.set_toggle_mode(true);
     b.set_text_align(mv::TextAlign::Left);
 }
 
