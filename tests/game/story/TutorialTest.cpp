@@ -191,6 +191,14 @@ TEST_F(TutorialTest, ClosingRepairsTheStatusAndTellsItsSendersOnce) {
     EXPECT_EQ(overs, 3);
 }
 
+TEST_F(TutorialTest, CoinsAndReputationInATipShowAsTheirIcons) {
+    ask(tiprequest("shop2"), 0.6);
+    auto* message = tip->get_node_as<mv::RichLabel>("%message");
+    EXPECT_NE(message->get_text().find("/PO/"), std::string::npos);
+    EXPECT_EQ(message->get_image_rects().size(), 2u);
+    screenshot("tip-icons.png");
+}
+
 TEST_F(TutorialTest, SheetCellsRunRowByRowAndMissingCellsStayEmpty) {
     EXPECT_EQ(Tutorial::cell_rect(9).position, mv::Vector2(2700, 0));
     EXPECT_EQ(Tutorial::cell_rect(10).position, mv::Vector2(0, 200));
