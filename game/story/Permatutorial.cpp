@@ -59,8 +59,13 @@ void Permatutorial::ready() {
     pagemore_->pressed.connect(this, [this] { pagemore_pressed(); });
     close_->pressed.connect(this, [this] { close_pressed(); });
     pageless_->set_disabled(true);
-    if (has_gamestate() && !inside_viewport(this) && mv::OS::get_name() != "NX")
-        panel_->set_scale(gamestate().getstretchvec());
+    auto fit = [this] {
+        if (has_gamestate() && !inside_viewport(this) && mv::OS::get_name() != "NX")
+            panel_->set_scale(gamestate().getstretchvec());
+        center_panel();
+    };
+    fit();
+    resized.connect(this, fit);
     fill_menu();
     start(opening());
 }

@@ -68,6 +68,13 @@ void Tutorial::ready() {
         cooldown_->timeout.connect(this, [this] {
             if (is_showing() && has_gamestate()) gamestate().gamestatus = "tutorial";
         });
+    resized.connect(this, [this] {
+        if (!panel_ || !has_gamestate()) return;
+        panel_->set_scale(gamestate().getstretchvec());
+        if (!is_visible()) return;
+        place_panel(shown_);
+        place_triangle(shown_);
+    });
     if (message_) {
         // Icons in the text are the label's own pictures.
         message_->add_image("/RP/", mv::Texture::load("Icons/reputation.png"));
@@ -154,6 +161,7 @@ mv::Task Tutorial::popup_task(TipRequest request) {
     load_frames(request.sheet, request.frames);
     co_await mv::physics_frames(1);
 
+    shown_ = request;
     place_panel(request);
     place_triangle(request);
     if (panel_) {

@@ -87,6 +87,7 @@ private:
     mv::Ref<mv::Timer> cooler_;
     mv::Ref<mv::Timer> cooldown_;
     mv::Ref<mv::Tween> arrow_tween_;
+    TipRequest shown_;  // the tip on screen, placed again when the window changes size
     std::vector<mv::TextureRef> frames_;
     int frame_ = 0;
     double anim_time_ = 0.0;

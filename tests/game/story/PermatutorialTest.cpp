@@ -92,6 +92,19 @@ TEST_F(PermatutorialTest, ALinkOpensOneTopicWithTheListHidden) {
     EXPECT_TRUE(book->pagemore()->is_disabled());
 }
 
+TEST_F(PermatutorialTest, TheBookFitsAWindowThatChangesSize) {
+    open();
+    auto* panel = hud->get_node_as<mv::Control>("Permatutorial/BG/panel");
+    hooks().window_size = [] { return mv::Vector2(1920, 1080); };
+    mv::Control::set_viewport_size({1920, 1080});
+    (void)hud->get_node_as<mv::Control>("Permatutorial/BG")->get_size();  // the layout catches up as a drawn frame would make it
+    run_for(0.1);
+    EXPECT_EQ(panel->get_scale(), mv::Vector2(1.5, 1.5));
+    const mv::Rect2 r = panel->get_global_rect();
+    EXPECT_NEAR(r.position.x + r.size.x / 2, 960, 1) << "centred";
+    EXPECT_NEAR(r.position.y + r.size.y / 2, 540, 1);
+}
+
 TEST_F(PermatutorialTest, WhatATopicHoldsFollowsTheTechsOwned) {
     struct Row {
         Array tech;

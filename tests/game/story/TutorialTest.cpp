@@ -83,6 +83,19 @@ TEST_F(TutorialTest, AScaledPanelStillPointsAtItsTarget) {
     EXPECT_NEAR(at.y, 100, 0.5);
 }
 
+TEST_F(TutorialTest, ATipFollowsTheWindowWhenItChangesSize) {
+    ask(plain(), 0.6);
+    auto* panel = tip->get_node_as<mv::Control>("%Panel");
+    hooks().window_size = [] { return mv::Vector2(2560, 1440); };
+    mv::Control::set_viewport_size({2560, 1440});
+    (void)tip->get_size();  // the layout catches up as a drawn frame would make it
+    run_for(0.1);
+    EXPECT_EQ(panel->get_scale(), mv::Vector2(2, 2));
+    const mv::Rect2 r = panel->get_global_rect();
+    EXPECT_NEAR(r.position.x + r.size.x / 2, 1280, 1) << "still centred";
+    EXPECT_NEAR(r.position.y + r.size.y / 2, 720, 1);
+}
+
 TEST_F(TutorialTest, TipsPassThePopupQueueAndShowOneAtATime) {
     std::vector<std::string> queued;
     gamestate().UIpopup.connect(tip, [&](const std::string& kind, const Variant& payload) {
