@@ -17,6 +17,10 @@ public:
     virtual void settingsmenu(bool on) = 0;
     // The pad focus list of the build-bar slots; its "isactive" property hands the pad focus.
     virtual mv::Node* joybuildmenu() const { return nullptr; }
+    // The full-screen click catcher under tips that block the screen; it hides the help and
+    // options buttons while it shows. A HUD without one ignores these.
+    virtual void screenclickerON() {}
+    virtual void screenclickerOFF() {}
 };
 
 }  // namespace miravel

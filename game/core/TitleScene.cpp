@@ -2,6 +2,7 @@
 // title screen itself; until then it is an empty screen in the game's colours.
 #include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
+#include "game/story/StoryScenes.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
@@ -18,6 +19,7 @@ void register_game_scenes() {
     ObjectMenu::register_scene();
     ObjectInfo::register_scene();
     Lights::register_scene();
+    register_story_scenes();
 }
 
 }  // namespace miravel

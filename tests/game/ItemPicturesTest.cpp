@@ -37,8 +37,8 @@ protected:
     }
 };
 
-bool any_visible(const Image& img, int x0, int w) {
-    for (int y = 0; y < img.height(); ++y)
+bool any_visible(const Image& img, int x0, int w, int y0 = 0, int h = -1) {
+    for (int y = y0; y < (h < 0 ? img.height() : y0 + h); ++y)
         for (int x = x0; x < x0 + w; ++x)
             if (img.get_pixel(x, y).a > 0.05) return true;
     return false;
@@ -194,9 +194,13 @@ TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
         ASSERT_TRUE(ok) << "missing or unreadable";
         const int frames = info.value("frames", 1);
         const int fw = info["frame_size"][0], fh = info["frame_size"][1];
-        ASSERT_EQ(img.width(), fw * frames);
-        ASSERT_EQ(img.height(), fh);
-        for (int f = 0; f < frames; ++f) EXPECT_TRUE(any_visible(img, f * fw, fw)) << "frame " << f << " is empty";
+        // A sheet with "columns" wraps its frames into rows.
+        const int cols = std::min(frames, info.value("columns", frames));
+        const int rows = (frames + cols - 1) / cols;
+        ASSERT_EQ(img.width(), fw * cols);
+        ASSERT_EQ(img.height(), fh * rows);
+        for (int f = 0; f < frames; ++f)
+            EXPECT_TRUE(any_visible(img, f % cols * fw, fw, f / cols * fh, fh)) << "frame " << f << " is empty";
         if (info.contains("anchor")) {
             const double ax = info["anchor"][0], ay = info["anchor"][1];
             EXPECT_TRUE(ax >= 0 && ax <= fw && ay >= 0 && ay <= fh) << "anchor outside the frame";

@@ -112,6 +112,7 @@ bool build(const Ctx& c, const json& spec, const Params& base, const std::vector
     job->frame_w = int(std::lround(size[0]));
     job->frame_h = int(std::lround(size[1]));
     job->note = spec.value("note", std::string());
+    job->columns = spec.value("columns", 0);
     for (size_t f = 0; f < frames.size(); ++f) {
         Params p = params;
         merge(&p, frames[f]);

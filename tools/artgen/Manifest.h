@@ -9,12 +9,14 @@
 
 namespace mv::artgen {
 
-// One picture to write: a horizontal strip of frames, each an expanded SVG document.
+// One picture to write: frames left to right, each an expanded SVG document; with `columns`
+// the strip wraps into rows of that many frames (sheets cut as a grid).
 struct Job {
     std::string out;                 // path relative to the resource folder
     std::string source;              // manifest and output, for messages
     int frame_w = 0, frame_h = 0;
     std::vector<std::string> svgs;   // one per frame
+    int columns = 0;                 // frames a row; 0: one row
     std::vector<double> anchor;      // optional, frame pixels
     std::vector<double> footprint;   // optional, cells
     std::string note;

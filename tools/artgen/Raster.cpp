@@ -40,7 +40,9 @@ void to_mask(cairo_surface_t* surface) {
 
 bool render_job(const Job& job, const std::string& out_path, std::string* error) {
     const int frames = int(job.svgs.size());
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.frame_w * frames, job.frame_h);
+    const int cols = job.columns > 0 && job.columns < frames ? job.columns : frames;
+    const int rows = (frames + cols - 1) / cols;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.frame_w * cols, job.frame_h * rows);
     cairo_t* cr = cairo_create(surface);
     bool ok = true;
     for (int f = 0; f < frames && ok; ++f) {
@@ -48,7 +50,8 @@ bool render_job(const Job& job, const std::string& out_path, std::string* error)
         const std::string& svg = job.svgs[f];
         RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
         if (h) {
-            RsvgRectangle viewport{double(job.frame_w * f), 0.0, double(job.frame_w), double(job.frame_h)};
+            RsvgRectangle viewport{double(job.frame_w * (f % cols)), double(job.frame_h * (f / cols)),
+                                    double(job.frame_w), double(job.frame_h)};
             if (!rsvg_handle_render_document(h, cr, &viewport, &err)) ok = false;
             g_object_unref(h);
         } else {

@@ -41,7 +41,7 @@ std::string hash_of(const Job& j) {
         h = (h ^ 0xff) * 1099511628211ull;
     };
     feed(kRenderVersion);
-    feed(std::to_string(j.frame_w) + "x" + std::to_string(j.frame_h) + j.post);
+    feed(std::to_string(j.frame_w) + "x" + std::to_string(j.frame_h) + j.post + (j.columns > 0 ? "/" + std::to_string(j.columns) : ""));
     for (const auto& s : j.svgs) feed(s);
     char buf[20];
     std::snprintf(buf, sizeof buf, "%016llx", h);
@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
             if (!j.footprint.empty()) e["footprint"] = j.footprint;
             if (!j.note.empty()) e["note"] = j.note;
             if (!j.post.empty()) e["kind"] = j.post;
+            if (j.columns > 0) e["columns"] = j.columns;
             index[j.out] = e;
         }
         write_if_changed(out_dir / "artindex.json", index.dump(1) + "\n");
