@@ -26,7 +26,8 @@ struct CropRow {
 
 const CropRow kCropRows[] = {
     {0, {"berrybush", "reeds", "cattails"}, "Game/UI/%wetlandgrid", "home", {"berrybush", "cattails", "reeds"}},
-    {1, {"saltbush", "spinifex", "niaouli"}, "Game/UI/%billabonggrid", "billabong", {"saltbush", "spinifex", "niaouli"}},
+    {1, {"saltbush", "spinifex", "niaouli"}, "Game/UI/%billabonggrid", "billabong",
+     {"saltbush", "spinifex", "niaouli"}},
     {2, {"nipa", "rhizophora", "pandan"}, "Game/UI/%mangrovegrid", "mangrove", {"nipa", "rhizophora", "pandan"}},
 };
 
@@ -60,7 +61,7 @@ void GameEvents::ready() {
 // ------------------------------------------------------------------------ the cycle
 
 template <class T>
-T* GameEvents::step(bool& warned, const char* what) {
+T* GameEvents::stepnode(bool& warned, const char* what) {
     for (mv::Node* c : get_children())
         if (auto* found = dynamic_cast<T*>(c)) return found;
     if (!warned) mv::print_line(std::string("gameevents: no ") + what + " yet; its step is skipped");
@@ -76,7 +77,8 @@ void GameEvents::gameevents() {
     ++eventcounter;
     switch (eventcounter) {
         case 1:
-            if (auto* director = step<IStoryDirector>(warned_story_, "story director")) director->narrativeevents();
+            if (auto* director = stepnode<IStoryDirector>(warned_story_, "story director"))
+                director->narrativeevents();
             break;
         case 2:
             frogspawner();
@@ -88,7 +90,7 @@ void GameEvents::gameevents() {
             gs.checkobjectives.emit();
             break;
         default:
-            if (auto* events = step<IZoneEvents>(warned_zone_, "zone events")) {
+            if (auto* events = stepnode<IZoneEvents>(warned_zone_, "zone events")) {
                 if (gs.location == "home") events->wetlandevents();
                 else if (gs.location == "billabong") events->bongevents();
                 else if (gs.location == "mangrove") events->groveevents();

@@ -53,8 +53,9 @@ private:
     void ripe(const std::string& objecttype);
     mv::Task sendharvests(std::vector<std::string> names);
     int& frogcounter();
+    // The child that runs a step; one console line the first time it is missing.
     template <class T>
-    T* step(bool& warned, const char* what);
+    T* stepnode(bool& warned, const char* what);
 
     mv::Ref<mv::Timer> eventstimer_;
     // Found once per production tick; a column the HUD lacks takes every crop.

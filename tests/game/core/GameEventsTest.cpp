@@ -62,6 +62,13 @@ TEST_F(GameEventsTest, ZoneEventsFollowTheZoneOnScreen) {
     }
 }
 
+TEST_F(GameEventsTest, StepsNotYetInTheSceneAreSkipped) {
+    for (const char* part : {"Story", "Zoneevents"}) ticker->remove_child(ticker->get_node(part)).reset();
+    run_for(5.05);
+    EXPECT_EQ(log.steps, (std::vector<std::string>{"objectives", "objectives"}));
+    EXPECT_EQ(ticker->eventcounter, 0);
+}
+
 TEST_F(GameEventsTest, HeldCycleResumesWhereItStopped) {
     GameState& gs = gamestate();
     run_for(1.05);  // steps 1 and 2

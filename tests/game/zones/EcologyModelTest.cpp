@@ -18,7 +18,8 @@ protected:
     static void place(Array& list, const std::vector<std::pair<const char*, int>>& pieces) {
         for (auto [type, count] : pieces)
             for (int i = 0; i < count; ++i)
-                list.push_back(Dictionary{{"type", type}, {"position", Vector2(i * 60.0, 0)}, {"objdata", Dictionary{}}});
+                list.push_back(
+                    Dictionary{{"type", type}, {"position", Vector2(i * 60.0, 0)}, {"objdata", Dictionary{}}});
     }
     static void expect_mix(const Dictionary& mix, const std::vector<std::pair<const char*, int>>& want) {
         for (auto [name, share] : want) EXPECT_EQ(mix[name].as_int(), share) << name;
