@@ -6,6 +6,10 @@
 #include <string>
 
 #include "engine/core/Variant.h"
+
+namespace mv {
+class Node;
+}
 #include "game/core/Selectable.h"
 
 namespace miravel {
@@ -52,6 +56,15 @@ public:
     virtual ~IObjectMenu() = default;
     // Back to the inventory, or refunded for walls, floors and wetland-only objects.
     virtual void _on_DelButton_pressed() = 0;
+};
+
+// The object info panel (scene "Objects/objectinfo"), told what it shows before it is added
+// under Game/UI. A harvestable wetland object gives its countdown and ripening time; other
+// objects give none (negative).
+class IObjectInfo {
+public:
+    virtual ~IObjectInfo() = default;
+    virtual void setinfo(const std::string& type, mv::Node* object, double harvesttimer = -1, int64_t ripetime = -1) = 0;
 };
 
 // An insect jar goes back to the inventory through its own button.

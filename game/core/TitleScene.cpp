@@ -3,6 +3,7 @@
 #include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
 #include "game/zones/GridDraw.h"
+#include "game/zones/ObjectScenes.h"
 
 namespace miravel {
 
@@ -10,6 +11,8 @@ void register_game_scenes() {
     using namespace mv;
     SceneRegistry::add("Titlescreen", node<Node>("Titlescreen"));
     GridDraw::register_scene();
+    register_wetland_scenes();
+    register_furniture_scenes();
 }
 
 }  // namespace miravel

@@ -1,0 +1,45 @@
+// What a host object (a pond, a frog seat) and the things that visit it or lie under it
+// offer each other. Mixins, like IPlaceable: the frog that comes later implements IFrog on
+// the node a host holds as its child "Frog"; until then hosts find a plain node there and
+// skip the calls.
+#pragma once
+
+#include <string>
+
+namespace miravel {
+
+// The host side, as the frog uses it (the host's `placed` is ISpawnable's).
+class IFrogHost {
+public:
+    virtual ~IFrogHost() = default;
+    bool frogthere = false;  // set and cleared by the frog
+    std::string insectjar;   // the jar type on the host's insect spot, "" for none
+    // The frog has eaten the jar on the host.
+    virtual void eatinsect() {}
+};
+
+// The frog node a host holds as its child "Frog".
+class IFrog {
+public:
+    virtual ~IFrog() = default;
+    // Ends the frog's stay (hosts call it when they are picked up).
+    virtual void Frogtimer_timeout() = 0;
+    // The host was turned; the argument is not used.
+    virtual void flipfrog(bool flipped) = 0;
+};
+
+// An insect sitting on a pond, under its "InsectPos".
+class IPondInsect {
+public:
+    virtual ~IPondInsect() = default;
+    virtual void insecttimerOUT() = 0;
+};
+
+// A brown spot of a grid (group "brownspots"): hides under a watered pond.
+class IBrownSpot {
+public:
+    virtual ~IBrownSpot() = default;
+    virtual void checkwaterpresence() = 0;
+};
+
+}  // namespace miravel
