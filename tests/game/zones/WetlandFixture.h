@@ -21,6 +21,14 @@
 
 namespace miravel::test {
 
+// One row of a placement table: an object of `type` carried to `at`.
+struct PlaceCase {
+    const char* type;
+    mv::Vector2 at;
+    bool placeable;
+    const char* why;
+};
+
 class WetlandFixture : public GameFixture {
 protected:
     void SetUp() override {

@@ -141,13 +141,7 @@ TEST_F(Wetland, ThePlacementTestRefusesObstaclesFloorsAndTheGridsEdge) {
     auto* wall = load("woodwall", lattice(45, 2));
     load("woodfloor", lattice(47, 2));
     ASSERT_TRUE(wall);
-    struct Case {
-        const char* type;
-        mv::Vector2 at;
-        bool placeable;
-        const char* why;
-    };
-    const Case cases[] = {
+    const PlaceCase cases[] = {
         {"berrybush", lattice(44, 6), true, "a free cell: its own areas never refuse it"},
         {"berrybush", lattice(41, 2), true, "beside a pond"},
         {"pond3", lattice(44, 6), true, "a two-cell pond on free cells"},
@@ -161,7 +155,7 @@ TEST_F(Wetland, ThePlacementTestRefusesObstaclesFloorsAndTheGridsEdge) {
         {"pond4", lattice(40, -7), false, "partly off the grid"},
         {"berrybush", lattice(20, 0), false, "outside every grid"},
     };
-    for (const Case& c : cases) {
+    for (const PlaceCase& c : cases) {
         auto* obj = carry(c.type, c.at);
         ASSERT_TRUE(obj) << c.type;
         obj->checkoverlaps();
