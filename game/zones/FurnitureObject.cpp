@@ -184,6 +184,10 @@ mv::Task FurnitureObject::selectlater() {
     }
     if (!me) co_return;
     add_to_group("object");
+    // A drop among the others clears the selection: it is ours.
+    gs.objselected = true;
+    gs.selectedobject = mv::Ref<mv::Node>(this);
+    gs.camdragon = false;
     parts::switchmover(mover.get(), true);
 }
 
@@ -243,8 +247,10 @@ void FurnitureObject::objectunselected() {
     if (placed) return;
     GameState& gs = gamestate();
     dragging = false;
-    gs.objselected = false;
-    gs.selectedobject.reset();
+    if (gs.selectedobject.get() == this || !gs.selectedobject) {
+        gs.objselected = false;
+        gs.selectedobject.reset();
+    }
     parts::switchmover(mover.get(), false);
     if (sprite_ && sprite_->get_self_modulate() != kWhite) return;  // refused: stays where it is
     parts::dropshadow(this);

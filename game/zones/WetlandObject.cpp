@@ -251,6 +251,10 @@ void WetlandObject::objectselected() {
             if (!me) return;  // a handler freed us
         }
     }
+    // A drop among the others clears the selection: it is ours.
+    gs.objselected = true;
+    gs.selectedobject = mv::Ref<mv::Node>(this);
+    gs.camdragon = false;
     gs.gamestatus = "game";
     // Where it stands it was placeable: a drop before any drag must not be refused.
     checkoverlaps();

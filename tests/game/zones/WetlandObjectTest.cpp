@@ -255,6 +255,8 @@ TEST_F(Wetland, PickingUpShowsTheCarriedLookAndDroppingPutsItBack) {
     // Picking up the other one drops this one where it stands.
     b->objectselected();
     EXPECT_EQ(gs.selectedobject.get(), b);
+    EXPECT_TRUE(gs.objselected) << "the drop of the other does not clear the new selection";
+    EXPECT_FALSE(gs.camdragon);
     frames(1);
     EXPECT_TRUE(a->placed);
     EXPECT_EQ(a->get_node("shadow"), nullptr);
