@@ -328,3 +328,26 @@ TEST_F(Wetland, EveryItemOfTheFourKindsIsBuiltFromItsPictures) {
     EXPECT_EQ(count[2], 5);
     EXPECT_EQ(count[3], 4);
 }
+
+TEST_F(Wetland, BadRecordsAreReadSafely) {
+    // Values of the wrong kind are passed over; a record without a proper objdata gets one.
+    auto* plant = wo(load("reeds2", lattice(44, 2),
+                          {{"state", 5}, {"flip", "yes"}, {"harvesttimer", "soon"}, {"ripetime", mv::Array{}}}));
+    ASSERT_TRUE(plant);
+    EXPECT_EQ(plant->state, "placed") << "the spawner marks every record it loads";
+    EXPECT_FALSE(plant->flipped);
+    EXPECT_EQ(plant->harvesttimer, 0);
+    EXPECT_EQ(plant->ripetime, 19) << "the item table's time stands";
+    gamestate().homeobj[0]["objdata"] = "broken";
+    plant->updatedata();
+    EXPECT_TRUE(gamestate().homeobj[0]["objdata"].is_dict());
+    EXPECT_EQ(objdata(0)["ripetime"].as_int(), 19);
+    // An unknown type keeps the scene's defaults and says so once.
+    auto* odd = wo(load("pond5", lattice(47, 2)));
+    ASSERT_TRUE(odd);
+    ASSERT_EQ(odd->gridpoints.size(), 4u);
+    odd->objecttype = "pond99";
+    odd->applytype();
+    odd->setgridpoints();
+    EXPECT_EQ(odd->gridpoints.size(), 1u) << "one cell when its picture is unknown";
+}
