@@ -311,6 +311,7 @@ static std::map<std::string, SceneRegistry::Factory>& registry() {
 
 void SceneRegistry::add(const std::string& key, Factory f) { registry()[key] = std::move(f); }
 bool SceneRegistry::has(const std::string& key) { return registry().count(key) > 0; }
+void SceneRegistry::remove(const std::string& key) { registry().erase(key); }
 
 std::unique_ptr<Node> SceneRegistry::make(const std::string& key) {
     auto it = registry().find(key);

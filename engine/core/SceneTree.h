@@ -179,6 +179,8 @@ public:
     static void add(const std::string& key, const NodeSpec& spec);
     static void add(const std::string& key, Factory f);
     static bool has(const std::string& key);
+    // Forgets a key (tests that stand in for scenes not written yet).
+    static void remove(const std::string& key);
     // A fresh subtree whose root owns every node made for it; nullptr + console line if unknown.
     static std::unique_ptr<Node> make(const std::string& key);
     static std::vector<std::string> keys();

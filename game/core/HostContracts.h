@@ -37,11 +37,6 @@ public:
     virtual void insecttimerOUT() = 0;
 };
 
-// A brown spot of a grid (group "brownspots"): hides under a watered pond.
-class IBrownSpot {
-public:
-    virtual ~IBrownSpot() = default;
-    virtual void checkwaterpresence() = 0;
-};
+// A brown spot (IBrownSpot) is declared with the placeables, in Placeable.h.
 
 }  // namespace miravel

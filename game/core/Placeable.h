@@ -7,6 +7,10 @@
 
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
+
+namespace mv {
+class Node;
+}
 #include "game/core/Selectable.h"
 
 namespace miravel {
@@ -73,6 +77,15 @@ class IBrownSpot {
 public:
     virtual ~IBrownSpot() = default;
     virtual void checkwaterpresence() = 0;
+};
+
+// The object info panel (scene "Objects/objectinfo"), told what it shows once it is added
+// under Game/UI. A harvestable wetland object gives its countdown and ripening time; other
+// objects give none (negative).
+class IObjectInfo {
+public:
+    virtual ~IObjectInfo() = default;
+    virtual void setinfo(const std::string& type, mv::Node* object, double harvesttimer = -1, int64_t ripetime = -1) = 0;
 };
 
 // An insect jar goes back to the inventory through its own button.

@@ -8,6 +8,7 @@
 #include "game/zones/ObjectInfo.h"
 #include "game/zones/ObjectMenu.h"
 #include "game/zones/ObjectMover.h"
+#include "game/zones/ObjectScenes.h"
 
 namespace miravel {
 
@@ -20,6 +21,8 @@ void register_game_scenes() {
     ObjectInfo::register_scene();
     Lights::register_scene();
     register_story_scenes();
+    register_wetland_scenes();
+    register_furniture_scenes();
 }
 
 }  // namespace miravel

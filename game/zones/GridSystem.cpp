@@ -183,7 +183,9 @@ Vector2 GridSystem::markerposition(Vector2 grid_point) { return dimsnap(grid_poi
 std::unique_ptr<mv::Node2D> GridSystem::makecellmarker(Vector2 grid_point) {
     std::unique_ptr<mv::Node2D> marker;
     if (mv::Files::res_exists(cellpicture)) {
-        marker = std::make_unique<mv::Sprite>("gridcell", mv::Texture::load(cellpicture));
+        auto cellsprite = std::make_unique<mv::Sprite>("gridcell", mv::Texture::load(cellpicture));
+        cellsprite->set_offset(Vector2(0, -12));  // centred 12 px above the marker: on its cell
+        marker = std::move(cellsprite);
     } else {
         // Until the picture exists: the cell's own rhombus (its top corner is 33 px up).
         marker = std::make_unique<mv::Polygon2D>(

@@ -7,10 +7,11 @@
 
 #include "engine/ui/Control.h"
 #include "engine/core/Variant.h"
+#include "game/core/Placeable.h"
 
 namespace miravel {
 
-class ObjectInfo : public mv::Control {
+class ObjectInfo : public mv::Control, public IObjectInfo {
 public:
     static constexpr const char* scene = "Objects/objectinfo";
     static constexpr double flytime = 0.4;
@@ -28,6 +29,9 @@ public:
     double ripetime = 0;      // production ticks from one harvest to the next
 
     void setdata(const std::string& type, mv::Node* item, double harvesttimer = 0, double ripetime = 0);
+    void setinfo(const std::string& type, mv::Node* object, double timer = -1, int64_t ripe = -1) override {
+        setdata(type, object, timer < 0 ? 0 : timer, ripe < 0 ? 0 : double(ripe));
+    }
     void closepanel();
     // Whole percent ripened, 0 to 100, from the ticks left and the ticks it takes.
     static int ripeshare(double ticksleft, double ripetime);

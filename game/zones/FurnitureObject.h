@@ -1,0 +1,73 @@
+// A piece of furniture ("furniture"): for now the walls and floors of the build bar. It is
+// carried, dropped, turned and written back like every placeable object; floors lie under
+// furniture but not over other floors or obstacles, other pieces keep off obstacles. Colours,
+// reputation popups, frog seats and insect spots grow on this class with the furniture work.
+#pragma once
+
+#include <string>
+
+#include "engine/physics/Area2D.h"
+#include "engine/render/Sprite.h"
+#include "game/core/HostContracts.h"
+#include "game/core/Placeable.h"
+
+namespace miravel {
+
+class FurnitureObject : public mv::Area2D, public IPlaceable, public IFrogHost {
+public:
+    static constexpr const char* wallpictures = "Objects/wall/";
+    static constexpr const char* floorpictures = "Objects/floor/";
+
+    explicit FurnitureObject(std::string name = "furniture");
+
+    int64_t reputation = 0;
+    int64_t singleprod = 0;
+    int64_t value = 0;
+    mv::Dictionary data;  // its coldata: "mask1", "mask2", "mask3"
+    mv::Ref<mv::Node> mover;
+    mv::Ref<mv::Node2D> topleft, bottomright;
+
+    bool is_floor() const { return objecttype.find("floor") != std::string::npos; }
+    bool is_wall() const { return objecttype.find("wall") != std::string::npos; }
+
+    // ---- IPlaceable
+    void setdata(const mv::Dictionary& objdata) override;
+    void spawnVFX(mv::Vector2 origin, mv::Vector2 target) override;
+    void objectselected() override;
+    void checkoverlaps() override;
+    void startmoving() override;
+    void manualplace() override;
+    void objectunselected() override;
+    void updatedata() override;
+    void setflip() override;
+    void editorfrog() override;
+
+    // Hides the piece and frees it at the end of the frame (zone tear-down).
+    void deletepiece();
+    void updatecolors(const std::string& c1, const std::string& c2, const std::string& c3);
+    void openinfo();
+    void _on_WalkButton_pressed() {}
+
+    // The picture, areas and menu marker of `objecttype` (again only when it changed).
+    void applytype();
+
+    void ready() override;
+
+    static const Properties& class_properties();
+    const Properties& properties() const override { return class_properties(); }
+
+private:
+    mv::Area2D* testarea();
+    mv::Task entering();
+    mv::Task selectlater();
+    mv::Task flyin(mv::Vector2 origin, mv::Vector2 target);
+
+    mv::Ref<mv::Sprite> sprite_;
+    mv::Ref<mv::Node2D> menuholder_, menupos_;
+    mv::Ref<mv::Area2D> obstacle_;
+    std::string applied_;
+    double menuscale_ = 0.8;
+    bool wallframes_ = false;  // the wall's picture has a frame for each side
+};
+
+}  // namespace miravel

@@ -1,0 +1,17 @@
+// The scenes of the placeable objects, one declaration per kind, registered under the item
+// table's scene keys. A scene serves every item of its kind: the object fills in its pictures,
+// areas and grid points from its `objecttype` and the picture index when it enters the tree.
+#pragma once
+
+namespace miravel {
+
+inline constexpr const char* pondscene = "Wetlands/Objects/pond";
+inline constexpr const char* plantscene = "Wetlands/Objects/plant";
+inline constexpr const char* wallscene = "Objects/wall";
+inline constexpr const char* floorscene = "Objects/floor";
+inline constexpr const char* frogscene = "Frogs/frog";
+
+void register_wetland_scenes();    // ponds and plants (WetlandScenes.cpp)
+void register_furniture_scenes();  // walls and floors (FurnitureScenes.cpp)
+
+}  // namespace miravel
