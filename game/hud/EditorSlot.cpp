@@ -23,6 +23,8 @@ void EditorSlot::nomoneysign(const std::string& onoff) {
     const bool broke = onoff == "on";
     set_disabled(broke);
     show_picture(get_node("VBox/money/coin"), broke ? "Icons/nocoin-xs.png" : "Icons/coin-xs.png", "nomoneysign");
+    if (auto* img = dynamic_cast<mv::CanvasItem*>(get_node("%objimg")))
+        img->set_modulate(broke ? mv::Color(1, 1, 1, 0.55) : mv::Color(1, 1, 1, 1));
     if (auto* amount = dynamic_cast<mv::Label*>(get_node("%amount")))
         amount->set_font_color(broke ? hudstyle::refuse() : hudstyle::ink());
 }

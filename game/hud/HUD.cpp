@@ -219,6 +219,11 @@ void HUD::rescale() {
         // Each group covers the window in design pixels, so its anchors still reach the edges.
         if (c->get_anchor(mv::SIDE_RIGHT) == 0.0) c->set_size(Vector2(vp.x / s.x, vp.y / s.y));
     }
+    // The edit-mode exit sits in the unscaled frame; it grows from its top-right corner.
+    if (auto* exit = part<mv::Control>("%editorexit")) {
+        exit->set_pivot_offset(Vector2(exit->get_size().x, 0));
+        exit->set_scale(s);
+    }
 }
 
 // --------------------------------------------------------------------------------- input

@@ -173,7 +173,8 @@ void HUD::buttonON(mv::Control* slot) { hoverslot(slot, true); }
 void HUD::buttonOFF(mv::Control* slot) { hoverslot(slot, false); }
 
 void HUD::hoverslot(mv::Control* slot, bool over) {
-    if (!slot) return;
+    // Focus and hover also end while the game scene is torn down, after the game state.
+    if (!slot || !has_gamestate()) return;
     checkmoney(slot);
     const double a = slot->get_modulate().a;
     slot->set_modulate(over ? mv::Color(0.9, 1, 0.9, a) : mv::Color(1, 1, 1, a));

@@ -2,6 +2,7 @@
 // a press stores them; and the flight of a caught insect's jar to the inventory button.
 #include "engine/core/AnimationPlayer.h"
 #include "engine/core/Tween.h"
+#include "engine/io/Files.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BaseButton.h"
 #include "engine/ui/TextureRect.h"
@@ -127,8 +128,11 @@ mv::Task HUD::jarflight(std::string kind, Vector2 screenpos) {
                                                                {"dragonfly", "dragonjar"},
                                                                {"firefly", "fireflyjar"}};
     auto* jar = create_child<mv::TextureRect>("jarflight");
-    for (const auto& [k, pic] : jars)
-        if (kind == k) jar->set_texture(mv::Texture::load(std::string("Wetlands/Insects/") + pic + ".png"));
+    // The jars are drawn with the insects; until one is there the flight goes without it.
+    for (const auto& [k, pic] : jars) {
+        const std::string path = std::string("Wetlands/Insects/") + pic + ".png";
+        if (kind == k && mv::Files::res_exists(path)) jar->set_texture(mv::Texture::load(path));
+    }
     jar->set_mouse_filter(mv::MouseFilter::Ignore);
     jar->set_size({48, 48});
     jar->set_pivot_offset({24, 24});
