@@ -1,5 +1,6 @@
 #include "game/hud/HUD.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/AnimationPlayer.h"
@@ -88,13 +89,14 @@ void HUD::ready() {
     // Until the money count-up comes, a change lands at once (a spend capped at what is held).
     gs.moneyup.connect(this, [](int64_t amount, const std::string& reason, const std::string& where) {
         GameState& g = gamestate();
+        amount = std::max<int64_t>(0, amount);  // a gain never takes money away
         g.report_money_change("moneyup", amount, reason, where);
         g.money += amount;
         g.totalmoney += amount;
     });
     gs.moneydown.connect(this, [](int64_t amount, const std::string& reason, const std::string& where) {
         GameState& g = gamestate();
-        const int64_t spent = std::min(amount, g.money);
+        const int64_t spent = std::clamp<int64_t>(amount, 0, std::max<int64_t>(0, g.money));
         g.report_money_change("moneydown", spent, reason, where);
         g.money -= spent;
     });

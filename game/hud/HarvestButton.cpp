@@ -38,11 +38,13 @@ void HarvestButton::ready() {
     if (auto* timer = child<mv::Timer>(this, "Timer")) timer->timeout.connect(this, [this] { startwiggle(); });
 }
 
-void HarvestButton::updatequantity(int amount) { start(add_units(amount)); }
+void HarvestButton::updatequantity(int amount) { start(add_units(amount, batch_)); }
 
-mv::Task HarvestButton::add_units(int amount) {
+mv::Task HarvestButton::add_units(int amount, int batch) {
     auto* anim = child<mv::AnimationPlayer>(this, "Anim");
     for (int i = 0; i < amount; ++i) {
+        // Units still popping in when the player collects are not carried to the next crop.
+        if (batch != batch_) co_return;
         updateVFX();
         if (anim && anim->is_playing()) co_await mv::until(anim->animation_finished);
     }
@@ -70,6 +72,7 @@ void HarvestButton::updateVFX() {
 void HarvestButton::_on_Button_pressed() {
     if (harvesting || type.empty() || !is_visible()) return;
     harvesting = true;
+    ++batch_;
     GameState& gs = gamestate();
     if (gs.tutorialON && gs.tutosteps == 27) {
         gs.tutoover.emit();

@@ -32,7 +32,8 @@ public:
     static std::unique_ptr<HarvestButton> make(const std::string& name);
 
 private:
-    mv::Task add_units(int amount);
+    mv::Task add_units(int amount, int batch);
+    int batch_ = 0;  // a press ends the units still on their way
     mv::Task finish_harvest();
 };
 

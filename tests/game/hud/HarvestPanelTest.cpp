@@ -70,6 +70,22 @@ TEST_F(HarvestPanel, AFreeButtonAboveTakesANewStack) {
     EXPECT_EQ(button("%wetlandgrid", 2)->quantity, 5);
 }
 
+TEST_F(HarvestPanel, UnitsStillArrivingWhenCollectedDoNotLeakIntoTheNextStack) {
+    GameState& gs = gamestate();
+    gs.harvestready.emit("reeds3", Vector2());  // three units, popping in one by one
+    tree->advance(1.0 / 60.0);
+    HarvestButton* b = button("%wetlandgrid", 1);
+    ASSERT_EQ(b->quantity, 1);
+    b->_on_Button_pressed();
+    EXPECT_EQ(gs.storage["reeds"].as_int(), 1);
+    run_for(1.5);
+    EXPECT_FALSE(b->is_visible());
+    EXPECT_EQ(b->quantity, 0);
+    ripe("berries");
+    EXPECT_EQ(b->type, "berries");
+    EXPECT_EQ(b->quantity, 1);
+}
+
 TEST_F(HarvestPanel, APressStoresWhatFitsUnderTheLimit) {
     struct Case {
         int64_t stored;

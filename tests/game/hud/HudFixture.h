@@ -55,6 +55,7 @@ protected:
         tree->advance(1.0 / 60.0);
     }
     void press(std::string_view path) { press(at(path)); }
+    static void send(const mv::InputEvent& ev) { mv::Input::parse_input_event(ev); }
     // A key as SDL delivers it.
     static void key(SDL_Keycode sym, bool pressed) {
         SDL_Event e{};
@@ -69,6 +70,11 @@ protected:
         for (mv::Node* n : ui->get_node("%BuildMenu")->get_children())
             if (!n->is_queued_for_deletion()) out.push_back(n->name());
         return out;
+    }
+    // One unit of berries on the home column, landed.
+    void ripe_one() {
+        gamestate().harvestready.emit("berries", Vector2());
+        run_for(0.4);
     }
     void own(std::initializer_list<const char*> techs) {
         for (const char* t : techs) gamestate().tech.push_back(t);

@@ -182,6 +182,50 @@ TEST_F(HudFrame, TheGameCoreSwitchesTheHudsInputOffAndBackOn) {
     EXPECT_TRUE(at("%TutoButton")->is_visible());
 }
 
+TEST_F(HudFrame, PadTriggersAreDebouncedAndIgnoredWhileAnObjectMenuIsOpen) {
+    GameState& gs = gamestate();
+    gs.joypadon = true;
+    auto& map = mv::InputMap::singleton();
+    map.add_action("padL");
+    map.action_add_event("padL", mv::InputEventJoypadButton::make(0, 9, true));
+    auto pull = [&](int axis) {
+        send(mv::InputEventJoypadMotion::make(0, axis, 0.9));
+        send(mv::InputEventJoypadMotion::make(0, axis, 0.0));
+    };
+    pull(4);
+    run_for(0.1);
+    pull(4);
+    EXPECT_TRUE(ui->EditorMode) << "two pulls within 0.2 s act once";
+    ui->editoroff();
+    ripe_one();
+    run_for(0.3);
+    pull(5);
+    EXPECT_EQ(gs.storage["berries"].as_int(), 1) << "the right trigger collects the first stack";
+
+    run_for(0.6);
+    ui->openactionmenu();
+    ASSERT_TRUE(ui->ActionMenuOpen);
+    gs.objselected = true;
+    send(mv::InputEventJoypadButton::make(0, 9, false));
+    EXPECT_TRUE(ui->ActionMenuOpen) << "padL does nothing while an object menu is open";
+    gs.objselected = false;
+    send(mv::InputEventJoypadButton::make(0, 9, false));
+    EXPECT_FALSE(ui->ActionMenuOpen);
+}
+
+TEST_F(HudFrame, MoneyChangesNeverGoTheWrongWay) {
+    GameState& gs = gamestate();
+    gs.money = 50;
+    gs.moneydown.emit(80, "buy_building", "");
+    EXPECT_EQ(gs.money, 0) << "a spend is capped at what is held";
+    gs.moneydown.emit(-30, "unknown", "");
+    gs.moneyup.emit(-30, "unknown", "");
+    EXPECT_EQ(gs.money, 0);
+    gs.moneyup.emit(25, "sell", "shop");
+    EXPECT_EQ(gs.money, 25);
+    EXPECT_EQ(gs.totalmoney, 25);
+}
+
 TEST_F(HudFrame, ToggleUiShrinksTheWholeHudAndBack) {
     gamestate().toggleUI.emit();
     EXPECT_FALSE(ui->UIon);
