@@ -263,6 +263,7 @@ void HUD::input(const mv::InputEvent& ev) {
             if (padtimer) padtimer->start(0.2);
             auto* editor = part<mv::BaseButton>("%EditorButton");
             if (!EditorMode && editor && !editor->is_disabled()) editor->emit_pressed();
+            else if (EditorMode) togglejoyeditor();
             return;
         }
         if (!EditorMode && axis->axis == 5 && axis->axis_value > 0.3 && !waiting) {
@@ -271,17 +272,61 @@ void HUD::input(const mv::InputEvent& ev) {
             return;
         }
     }
+    const bool has_slots = !slots().empty();
     if (action_pressed(ev, "pad_plus")) press("%OptionButton");
     else if (action_pressed(ev, "pad_minus")) press("%TutoButton");
+    else if (action_pressed(ev, "padB") && EditorMode && has_slots) togglejoyeditor();
     else if (action_pressed(ev, "padB") && EditorMode) toggleEditor();
     else if (action_pressed(ev, "padB") && shown(get_node("%travelmenu"))) set_shown(get_node("%travelmenu"), false, "HUD");
-    else if (action_pressed(ev, "padB") && ActionMenuOpen) closeactionmenu();
+    else if (action_pressed(ev, "padB") && ActionMenuOpen) triggeractionmenu();
     if (gs.objselected) return;
     if (action_released(ev, "padL") && gs.gamestatus == "game" && shown(get_node("%actionbutton"))) {
         if (EditorMode) toggleEditor();
-        if (ActionMenuOpen) closeactionmenu();
-        else openactionmenu();
+        triggeractionmenu();
     }
+}
+
+void HUD::triggeractionmenu() {
+    GameState& gs = gamestate();
+    if (!gs.joypadon || gs.gamestatus == "tutorial" || shown(get_node("%travelmenu"))) return;
+    if (!joyactionactive) {
+        if (!EditorMode) gs.padcursorOFF.emit();
+        openactionmenu();
+        start(give_pad_to_menu());
+        return;
+    }
+    closeactionmenu();
+    joyactionactive = false;
+    gs.padcursorON.emit();
+}
+
+mv::Task HUD::give_pad_to_menu() {
+    co_await mv::wait(0.2);
+    joyactionactive = true;
+    gamestate().padcursorOFF.emit();
+    if (mv::Node* list = get_node("%Actionlist"))
+        for (mv::Node* n : list->get_children())
+            if (auto* b = dynamic_cast<mv::BaseButton*>(n); b && b->is_visible() && !b->is_disabled()) {
+                b->grab_focus();
+                break;
+            }
+}
+
+void HUD::togglejoyeditor() {
+    GameState& gs = gamestate();
+    if (!gs.joypadon || gs.selectedobject) return;
+    if (!joyeditoractive) {
+        buildmenu(true);
+        if (auto* l = part<mv::Label>("%padeditorlabel")) l->set_text("close");
+        joyeditoractive = true;
+        if (auto* ponds = part<mv::Control>("%ponds")) ponds->grab_focus();
+        gs.padcursorOFF.emit();
+        resetbuildmenu();
+        return;
+    }
+    joyeditoractive = false;
+    gs.padcursorON.emit();
+    buildmenu(false);
 }
 
 // --------------------------------------------------------------------------- action menu
@@ -325,7 +370,13 @@ void HUD::closeactionmenu(bool hidebutton) {
     set_shown(get_node("%editorpadicon"), gamestate().joypadon, "closeactionmenu");
     ActionMenuOpen = false;
     set_shown(get_node("%travelmenu"), false, "closeactionmenu");
-    if (gamestate().joypadon) set_shown(get_node("%Settingsmenu"), false, "closeactionmenu");
+    if (gamestate().joypadon) {
+        joyactionactive = false;
+        if (mv::Node* list = get_node("%Actionlist"))
+            for (mv::Node* n : list->get_children())
+                if (auto* c = dynamic_cast<mv::Control*>(n)) c->release_focus();
+        set_shown(get_node("%Settingsmenu"), false, "closeactionmenu");
+    }
 }
 
 void HUD::toggleUI() {
@@ -356,6 +407,7 @@ void HUD::toggleEditor() {
     if (EditorMode) {
         editoroff();
         for (const char* p : {"%BottomMenu", "%FloorsnWalls", "%PondsnPlants"}) set_shown(get_node(p), false, "toggleEditor");
+        joyactionactive = joyeditoractive = false;
         if (gs.joypadon) gs.padcursorON.emit();
         else openactionmenu();
         return;
@@ -363,6 +415,7 @@ void HUD::toggleEditor() {
     editoron();
     resetbuildmenu();
     if (gs.joypadon) {
+        joyactionactive = false;
         gs.padcursorON.emit();
         if (gs.tutorialON && gs.tutosteps == 22) {
             if (auto* tuto = dynamic_cast<ITutoEvents*>(get_node("/root/Game/UIpopups/Tutorial/TutoEvents"))) tuto->editorover();

@@ -43,6 +43,11 @@ public:
     std::string closeicon = "Icons/nomenu-small.png";
     std::string editorclose = "Icons/NOshovel.png";
 
+    // Until the focus navigator comes, whether the action menu and the editor's category bar
+    // hold the pad (`joyactionmenu.isactive`, `joyeditormenu.isactive`).
+    bool joyactionactive = false;
+    bool joyeditoractive = false;
+
     Signal<> screenclicked;
 
     // ---- frame
@@ -63,6 +68,8 @@ public:
     void editoron();
     void editoroff();
     void buildmenu(bool onoff);
+    void triggeractionmenu();
+    void togglejoyeditor();
     void screenclickerON();
     void screenclickerOFF();
     // Scales the HUD's groups to the window; run when the window size changes.
@@ -112,6 +119,7 @@ private:
     mv::Task toggleeditor_conflict();
     mv::Task fade_in_menus();
     mv::Task fade_in_actionbutton();
+    mv::Task give_pad_to_menu();
     mv::Task purchase(mv::Ref<EditorSlot> slot);
     mv::Task jarflight(std::string kind, Vector2 screenpos);
     void updatetopbar();

@@ -209,8 +209,15 @@ TEST_F(HudFrame, PadTriggersAreDebouncedAndIgnoredWhileAnObjectMenuIsOpen) {
     send(mv::InputEventJoypadButton::make(0, 9, false));
     EXPECT_TRUE(ui->ActionMenuOpen) << "padL does nothing while an object menu is open";
     gs.objselected = false;
+    int cursor_off = 0;
+    gs.padcursorOFF.connect(ui, [&cursor_off] { ++cursor_off; });
+    send(mv::InputEventJoypadButton::make(0, 9, false));
+    run_for(0.3);
+    EXPECT_TRUE(ui->joyactionactive) << "the menu takes the pad";
+    EXPECT_GE(cursor_off, 1);
     send(mv::InputEventJoypadButton::make(0, 9, false));
     EXPECT_FALSE(ui->ActionMenuOpen);
+    EXPECT_FALSE(ui->joyactionactive);
 }
 
 TEST_F(HudFrame, MoneyChangesNeverGoTheWrongWay) {
