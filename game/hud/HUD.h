@@ -30,6 +30,8 @@ public:
     ~HUD() override;
 
     static constexpr const char* kSceneKey = "UI/UI";
+    // The inventory panel `%Inventory`, instanced when its scene is registered.
+    static constexpr const char* kInventoryKey = "Inventory/Inventory";
     static void register_scene();
 
     // ---- fields shared with the build bar and the harvest panel

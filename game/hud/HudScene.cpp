@@ -315,6 +315,21 @@ Spec<Control> harvestpanel() {
                     "pulse", Animation(0.4).track("..", "scale", {{0.0, Vector2(1, 1)}, {0.2, Vector2(1.2, 1.2)}, {0.4, Vector2(1, 1)}})))))));
 }
 
+// The inventory panel's own scene when it is registered, else an empty hidden stand-in.
+Spec<Node> inventory() {
+    return std::move(Spec<Node>::from_factory("Inventory", [] {
+        std::unique_ptr<Node> panel;
+        if (SceneRegistry::has(HUD::kInventoryKey)) panel = SceneRegistry::make(HUD::kInventoryKey);
+        if (!panel) {
+            auto stand_in = std::make_unique<Control>("Inventory");
+            stand_in->hide();
+            panel = std::move(stand_in);
+        }
+        panel->set_name("Inventory");
+        return panel;
+    }).unique());
+}
+
 Spec<HUD> hudscene() {
     auto menu_anim = [](bool show) {
         const double from = show ? -96.0 : 16.0, to = show ? 16.0 : -96.0;
@@ -340,7 +355,7 @@ Spec<HUD> hudscene() {
             place(b, 1, 0, -84, 20, 60, 60);
         }).children(lock_icon(60)).connect(&BaseButton::pressed, "", &HUD::toggleEditor)),
         topmenu(), harvestpanel(), bottommenu(), leftmenu(),
-        node<Control>("Inventory").unique().set([](Control& c) { c.hide(); }),
+        inventory(),
         node<Control>("DebugPanel").unique().set([](Control& c) { c.hide(); }),
         node<Control>("confirmFilter").unique().set([](Control& c) { c.hide(); }),
         node<AnimationPlayer>("MenuAnim").animation("ShowMenu", menu_anim(true)).animation("HideMenu", menu_anim(false))));

@@ -97,7 +97,9 @@ TEST_F(BuildBar, APurchaseTakesTheMoneyAndRecordsTheObject) {
         ASSERT_TRUE(made);
         EXPECT_EQ(made->objecttype, c.item);
         EXPECT_EQ(made->ID, c.id);
-        EXPECT_EQ(g_calls.front(), "setdata:" + made->name());
+        ASSERT_GE(g_calls.size(), 2u);
+        EXPECT_EQ(g_calls[0], "inventoryclosed") << "a purchase closes the inventory first";
+        EXPECT_EQ(g_calls[1], "setdata:" + made->name());
         EXPECT_EQ(calls_starting("selected:").size(), 1u);
         const Variant rec = gs.homeobj.back();
         EXPECT_EQ(rec["type"].as_string(), c.item);

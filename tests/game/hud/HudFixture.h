@@ -10,15 +10,24 @@
 #include "game/core/App.h"
 #include "game/core/GameCamera.h"
 #include "game/hud/HUD.h"
+#include "game/hud/HudParts.h"
 #include "tests/game/core/ZoneFixture.h"
 
 namespace miravel::test {
+
+// The inventory panel as the HUD sees it: it records being closed.
+class TestInventory : public mv::Control, public IInventoryPanel {
+public:
+    TestInventory() : mv::Control("Inventory") { hide(); }
+    void _CloseButton_pressed() override { note("inventoryclosed"); }
+};
 
 class HudFixture : public ZoneFixture {
 protected:
     void SetUp() override {
         ZoneFixture::SetUp();
         register_game_scenes();
+        mv::SceneRegistry::add(HUD::kInventoryKey, [] { return std::make_unique<TestInventory>(); });
         GameState& gs = gamestate();
         gs.money = 100;
         gs.location = "home";

@@ -110,6 +110,8 @@ TEST_F(HudFrame, EditModeShowsTheGridsAndLocksTheWorldButtons) {
     for (const char* b : {"%TravButton", "%CamButton", "%AlbButton", "%FrogButton"})
         EXPECT_FALSE(at<mv::BaseButton>(b)->is_disabled()) << b;
     EXPECT_EQ(calls_starting("unselected:"), std::vector<std::string>{"unselected:" + placed->name()});
+    EXPECT_EQ(calls_starting("inventoryclosed").size(), 1u) << "the inventory closes with edit mode";
+    EXPECT_TRUE(dynamic_cast<TestInventory*>(ui->get_node("%Inventory")));
 }
 
 TEST_F(HudFrame, EditModeLocksCategoriesByTechAndStory) {
