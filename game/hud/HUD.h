@@ -126,6 +126,7 @@ private:
     mv::Task jarflight(std::string kind, Vector2 screenpos);
     void updatetopbar();
     void hoverslot(mv::Control* slot, bool over);
+    void markcategory(const std::string& category);
     void showzonecolumn();
     void counters_icons();
     void lockbutton(const char* path, bool locked);

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Containers.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/NodeLookup.h"
@@ -131,6 +132,20 @@ void HUD::resetbuildmenu() {
         }
     }
     for (const char* p : kCategoryButtons) set_shown(get_node(p), true, "resetbuildmenu");
+    markcategory("");
+}
+
+void HUD::markcategory(const std::string& category) {
+    // The open category keeps its glow; an empty row says why it is empty.
+    static const std::pair<const char*, const char*> buttons[] = {
+        {"pond", "ponds"}, {"vegetation", "vegetation"}, {"wall", "walls"}, {"floor", "floors"}};
+    for (const auto& [cat, glyph] : buttons)
+        if (auto* b = part<mv::TextureButton>(std::string("%") + glyph))
+            b->set_normal_texture(mv::Texture::load(std::string("UI/hud/") + glyph + (category == cat ? "_hover" : "") + ".png"));
+    if (auto* hint = part<mv::Label>("%buildhint")) {
+        hint->set_text(category.empty() ? "hud-buildhint" : "hud-buildnone");
+        hint->set_visible(slots().empty());
+    }
 }
 
 void HUD::populatebuildmenu(const std::string& category) {
@@ -163,6 +178,7 @@ void HUD::populatebuildmenu(const std::string& category) {
         if (gs.tutorialON && gs.tutosteps < 30) tutolocker();
     }
     row->show();
+    markcategory(category);
     if (gs.joypadon) {
         if (auto first = slots(); !first.empty()) first.front()->grab_focus();
     }

@@ -260,6 +260,11 @@ Spec<Control> bottommenu() {
                 h.set_separation(8);
                 h.set_v_size_flags(SIZE_SHRINK_CENTER);
                 h.set_mouse_filter(MouseFilter::Ignore);
+            }),
+            node<Label>("buildhint").unique().set([](Label& l) {
+                hudstyle::text_label(l, 17, "hud-buildhint");
+                l.set_font_color(Color::from_hex("#7A6650"));
+                l.set_h_size_flags(SIZE_EXPAND_FILL);
             }))),
         node<TextureButton>("togglebuild").unique().set([](TextureButton& b) {
             hudstyle::round_button(b, "blank", 44);
