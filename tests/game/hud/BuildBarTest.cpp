@@ -37,6 +37,7 @@ TEST_F(BuildBar, OffersFollowTheTechAndTheZone) {
         ASSERT_TRUE(ui->EditorMode);
         press(c.button);
         EXPECT_EQ(slotnames(), c.offers);
+        EXPECT_EQ(at("%buildhint")->is_visible(), c.offers.empty()) << "an empty row says so";
         // A second press on the open category closes it.
         press(c.button);
         EXPECT_TRUE(slotnames().empty());
