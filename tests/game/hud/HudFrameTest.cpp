@@ -138,6 +138,24 @@ TEST_F(HudFrame, EditModeLocksCategoriesByTechAndStory) {
     }
 }
 
+TEST_F(HudFrame, EarlyTutorialStepsLeaveTheWorldButtonsAlone) {
+    GameState& gs = gamestate();
+    gs.tutorialON = true;
+    struct Case {
+        int step;
+        bool locked;
+    } cases[] = {{20, false}, {33, false}, {34, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        gs.tutosteps = c.step;
+        at<mv::BaseButton>("%CamButton")->set_disabled(false);
+        ui->editoron();
+        EXPECT_EQ(at<mv::BaseButton>("%CamButton")->is_disabled(), c.locked);
+        EXPECT_EQ(at<mv::BaseButton>("%FrogButton")->is_disabled(), c.locked);
+        ui->editoroff();
+    }
+}
+
 TEST_F(HudFrame, TheEditorButtonWithAnObjectMenuOpenSettlesTheObjectFirst) {
     GameState& gs = gamestate();
     press("%EditorButton");
