@@ -3,6 +3,7 @@
 #include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
 #include "game/story/StoryScenes.h"
+#include "game/hud/HUD.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
@@ -23,6 +24,7 @@ void register_game_scenes() {
     register_story_scenes();
     register_wetland_scenes();
     register_furniture_scenes();
+    HUD::register_scene();
 }
 
 }  // namespace miravel

@@ -1,0 +1,22 @@
+// What the HUD asks of the panels and story nodes that live beside it. Each is looked up by
+// its node path when needed; a node that is not there (or not of this kind) is skipped.
+#pragma once
+
+namespace miravel {
+
+// The inventory panel `Game/UI/%Inventory`.
+class IInventoryPanel {
+public:
+    virtual ~IInventoryPanel() = default;
+    virtual void _CloseButton_pressed() = 0;
+};
+
+// The step tutorial's events node `Game/UIpopups/Tutorial/TutoEvents`.
+class ITutoEvents {
+public:
+    virtual ~ITutoEvents() = default;
+    virtual void editorover() = 0;
+    virtual void pondclicked() = 0;
+};
+
+}  // namespace miravel

@@ -1,0 +1,373 @@
+// The HUD's scene, registered as "UI/UI". Sizes are design pixels of a 1280 x 720 window;
+// the groups under the layer (top bar, left menu, bottom bar, harvest panel) are scaled to
+// the window by HUD::rescale.
+#include "engine/core/AnimationPlayer.h"
+#include "engine/core/SceneBuilder.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Containers.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Range.h"
+#include "engine/ui/TextureButton.h"
+#include "engine/ui/TextureRect.h"
+#include "game/hud/HUD.h"
+#include "game/hud/HudStyle.h"
+
+namespace miravel {
+
+namespace {
+
+using namespace mv;
+
+// Anchored at (ax, ay) of the parent, offset by (x, y), sized w x h.
+void place(Control& c, double ax, double ay, double x, double y, double w, double h) {
+    c.set_anchor(SIDE_LEFT, ax);
+    c.set_anchor(SIDE_RIGHT, ax);
+    c.set_anchor(SIDE_TOP, ay);
+    c.set_anchor(SIDE_BOTTOM, ay);
+    c.set_offset(SIDE_LEFT, x);
+    c.set_offset(SIDE_TOP, y);
+    c.set_offset(SIDE_RIGHT, x + w);
+    c.set_offset(SIDE_BOTTOM, y + h);
+}
+
+StyleBox paper() { return StyleBox::nine_patch(Texture::load("UI/editor/infopanel.png"), 24, 24, 24, 24); }
+
+StyleBox paper_with(double l, double t, double r, double b) {
+    StyleBox s = paper();
+    s.content_margin[0] = l;
+    s.content_margin[1] = t;
+    s.content_margin[2] = r;
+    s.content_margin[3] = b;
+    return s;
+}
+
+// A group that covers the window in design pixels and lets the pointer through its gaps.
+Spec<Control> group(const char* name) {
+    return std::move(node<Control>(name).unique().set([](Control& c) {
+        c.set_mouse_filter(MouseFilter::Ignore);
+        c.set_size({1280, 720});
+    }));
+}
+
+Spec<TextureRect> lock_icon(double size) {
+    return std::move(node<TextureRect>("lock").set([size](TextureRect& t) {
+        hudstyle::fitted_picture(t, "Icons/lock.png", size * 0.45);
+        t.set_position({size * 0.55, size * 0.55});
+        t.hide();
+    }));
+}
+
+// A round button of the left menu or the bottom bar, with its lock and its tutorial pulse.
+Spec<TextureButton> round(const char* name, const char* glyph, double size) {
+    return std::move(
+        node<TextureButton>(name)
+            .unique()
+            .set([glyph, size](TextureButton& b) { hudstyle::round_button(b, glyph, size); })
+            .children(lock_icon(size),
+                      node<AnimationPlayer>("Anim")
+                          .animation("pulse", Animation(0.8, true).track("..", "scale", {{0.0, Vector2(1, 1)},
+                                                                                          {0.4, Vector2(1.1, 1.1)},
+                                                                                          {0.8, Vector2(1, 1)}}))
+                          .animation("RESET", Animation(0.0).track("..", "scale", {{0.0, Vector2(1, 1)}}))));
+}
+
+Spec<Label> number(const char* name, int px) {
+    return std::move(node<Label>(name).set([px](Label& l) { hudstyle::number_label(l, px); }));
+}
+
+Spec<Control> counter(const char* name) {
+    return std::move(node<Control>(name).unique().set([](Control& c) {
+        c.set_custom_minimum_size({124, 48});
+        c.set_mouse_filter(MouseFilter::Ignore);
+    }).children(
+        node<TextureRect>("img").set([](TextureRect& t) {
+            hudstyle::fitted_picture(t, "", 44);
+            t.set_position({0, 2});
+        }),
+        node<Label>("Label").set([](Label& l) {
+            hudstyle::number_label(l, 20);
+            l.set_h_align(TextAlign::Left);
+            l.set_position({50, 0});
+            l.set_size({74, 28});
+        }),
+        node<ProgressBar>("ProgressBar").set([](ProgressBar& p) {
+            p.set_position({50, 30});
+            p.set_size({68, 10});
+            p.set_mouse_filter(MouseFilter::Ignore);
+            p.set_background_style(StyleBox::flat(Color::from_hex("#E9DCC3"), 5, 1, hudstyle::edge()));
+            p.set_fill_style(StyleBox::flat(Color::from_hex("#7DBA5C"), 5));
+        })));
+}
+
+Spec<Control> topmenu() {
+    auto bar =
+        node<PanelContainer>("Bar")
+            .set([](PanelContainer& p) {
+                p.set_style(paper_with(18, 10, 18, 12));
+                p.set_position({12, 8});
+                p.set_mouse_filter(MouseFilter::Stop);
+            })
+            .children(node<HBoxContainer>("Row").set([](HBoxContainer& h) { h.set_separation(14); }).children(
+                node<HBoxContainer>("Money").set([](HBoxContainer& h) {
+                    h.set_separation(6);
+                    h.set_mouse_filter(MouseFilter::Ignore);
+                }).children(node<TextureRect>("coin").set([](TextureRect& t) {
+                                hudstyle::fitted_picture(t, "Icons/coin.png", 40);
+                            }),
+                            number("money", 22).unique().set([](Label& l) {
+                                l.set_custom_minimum_size({78, 40});
+                                l.set_h_align(TextAlign::Left);
+                            })),
+                node<Control>("Level").set([](Control& c) {
+                    c.set_custom_minimum_size({118, 48});
+                    c.set_mouse_filter(MouseFilter::Ignore);
+                }).children(node<TextureRect>("star").set([](TextureRect& t) {
+                                hudstyle::fitted_picture(t, "UI/hud/levelstar.png", 48);
+                            }),
+                            number("level", 18).unique().set([](Label& l) {
+                                l.set_position({0, 3});
+                                l.set_size({48, 44});
+                            }),
+                            node<Label>("Caption").set([](Label& l) {
+                                hudstyle::text_label(l, 14, "hud-level");
+                                l.set_h_align(TextAlign::Left);
+                                l.set_position({54, 2});
+                                l.set_size({64, 22});
+                            }),
+                            node<ProgressBar>("levelprog").unique().set([](ProgressBar& p) {
+                                p.set_position({54, 28});
+                                p.set_size({62, 10});
+                                p.set_min(0);
+                                p.set_max(100);
+                                p.set_mouse_filter(MouseFilter::Ignore);
+                                p.set_background_style(StyleBox::flat(Color::from_hex("#E9DCC3"), 5, 1, hudstyle::edge()));
+                                p.set_fill_style(StyleBox::flat(hudstyle::highlight(), 5));
+                            })),
+                counter("Ressource1"), counter("Ressource2"), counter("Ressource3"),
+                node<Control>("Time").unique().set([](Control& c) {
+                    c.set_custom_minimum_size({84, 48});
+                    c.set_mouse_filter(MouseFilter::Ignore);
+                }).children(node<Label>("Day").set([](Label& l) {
+                                hudstyle::number_label(l, 14);
+                                l.set_bold(false);
+                                l.set_size({84, 20});
+                            }),
+                            number("Label", 20).set([](Label& l) {
+                                l.set_position({0, 20});
+                                l.set_size({84, 26});
+                            })),
+                node<TextureButton>("sleepbutton").unique().set([](TextureButton& b) {
+                    hudstyle::round_button(b, "sleep", 48);
+                    b.set_disabled(true);
+                    b.hide();
+                }),
+                node<TextureButton>("Achievements").unique().set([](TextureButton& b) {
+                    hudstyle::round_button(b, "options", 48);
+                    b.hide();
+                })));
+    return std::move(group("Topmenu").children(
+        std::move(bar), node<Control>("achievementpanel").unique().set([](Control& c) { c.hide(); })));
+}
+
+Spec<Control> leftmenu() {
+    auto travel_entry = [](const char* name, const char* key) {
+        return std::move(node<Button>(name).unique().set([key](Button& b) {
+            b.set_text(key);
+            b.set_font_size(16);
+            b.set_custom_minimum_size({170, 40});
+            b.set_style(ButtonStyle::Normal, StyleBox::flat(Color::from_hex("#FBF3E4"), 10, 2, hudstyle::edge()));
+            b.set_style(ButtonStyle::Hover, StyleBox::flat(Color::from_hex("#FCE7B0"), 10, 2, hudstyle::edge()));
+            b.set_style(ButtonStyle::Pressed, StyleBox::flat(Color::from_hex("#EBD9B4"), 10, 2, hudstyle::edge()));
+            for (auto s : {ButtonStyle::Normal, ButtonStyle::Hover, ButtonStyle::Pressed}) b.set_font_color(s, hudstyle::ink());
+        }));
+    };
+    return std::move(group("LeftMenu").children(
+        node<TextureButton>("actionbutton").unique().set([](TextureButton& b) {
+            hudstyle::round_button(b, "menu", 52);
+            b.set_normal_texture(Texture::load("Icons/nomenu-small.png"));
+            b.set_position({22, 92});
+        }).connect(&BaseButton::pressed, "", &HUD::actionbuttonpressed),
+        node<TextureRect>("editorpadicon").unique().set([](TextureRect& t) {
+            hudstyle::fitted_picture(t, "UI/hud/shovel.png", 40);
+            t.set_position({28, 150});
+            t.hide();
+        }),
+        node<VBoxContainer>("Actionlist").unique().set([](VBoxContainer& v) {
+            v.set_separation(8);
+            v.set_position({16, 152});
+            v.set_mouse_filter(MouseFilter::Ignore);
+        }).children(round("TravButton", "travel", 64), round("CamButton", "camera", 64),
+                    round("AlbButton", "album", 64), round("FrogButton", "frog", 64),
+                    round("InvButton", "inventory", 64),
+                    round("EditorButton", "blank", 64)
+                        .children(node<Control>("Margins").set([](Control& c) {
+                            c.set_size({64, 64});
+                            c.set_mouse_filter(MouseFilter::Ignore);
+                        }).children(node<Control>("VBox").set([](Control& c) {
+                            c.set_size({64, 64});
+                            c.set_mouse_filter(MouseFilter::Ignore);
+                        }).children(node<TextureRect>("TextureRect").set([](TextureRect& t) {
+                            hudstyle::fitted_picture(t, "Icons/NOshovel.png", 40);
+                            t.set_position({12, 12});
+                        }))))
+                        .connect(&BaseButton::pressed, "", &HUD::toggleEditor)),
+        node<PanelContainer>("travelmenu").unique().set([](PanelContainer& p) {
+            p.set_style(paper_with(14, 12, 14, 12));
+            p.set_position({92, 152});
+            p.hide();
+        }).children(node<VBoxContainer>("List").set([](VBoxContainer& v) { v.set_separation(6); }).children(
+            travel_entry("travhome", "hud-travhome"), travel_entry("travwetlands", "hud-travwetlands"),
+            travel_entry("travbillabong", "hud-travbillabong"), travel_entry("exittravel", "hud-exittravel"))),
+        node<HBoxContainer>("Settingsmenu").unique().set([](HBoxContainer& h) {
+            h.set_separation(10);
+            place(h, 0, 1, 18, -70, 120, 56);
+            h.set_mouse_filter(MouseFilter::Ignore);
+        }).children(round("TutoButton", "help", 52), round("OptionButton", "options", 52))));
+}
+
+Spec<TextureButton> category(const char* name, const char* glyph, const char* cat) {
+    return std::move(round(name, glyph, 52).on(&BaseButton::pressed, [cat](TextureButton& b) {
+        if (auto* hud = dynamic_cast<HUD*>(b.get_owner())) hud->populatebuildmenu(cat);
+    }));
+}
+
+Spec<Control> bottommenu() {
+    return std::move(group("BottomMenu").set([](Control& c) { c.hide(); }).children(
+        node<PanelContainer>("bottomline").unique().set([](PanelContainer& p) {
+            p.set_style(paper_with(16, 12, 16, 14));
+            place(p, 0, 1, 16, -142, 1248, 130);
+            p.set_mouse_filter(MouseFilter::Stop);
+        }).children(node<HBoxContainer>("Row").set([](HBoxContainer& h) { h.set_separation(12); }).children(
+            round("editorstuff", "inventory", 52).set([](TextureButton& b) {
+                b.set_v_size_flags(SIZE_SHRINK_CENTER);
+            }),
+            node<VBoxContainer>("Categories").set([](VBoxContainer& v) {
+                v.set_separation(4);
+                v.set_alignment(BoxAlign::Center);
+            }).children(
+                node<HBoxContainer>("PondsnPlants").unique().set([](HBoxContainer& h) { h.set_separation(4); })
+                    .children(category("ponds", "ponds", "pond"), category("vegetation", "vegetation", "vegetation")),
+                node<HBoxContainer>("FloorsnWalls").unique().set([](HBoxContainer& h) { h.set_separation(4); })
+                    .children(category("floors", "floors", "floor"), category("walls", "walls", "wall"))),
+            node<Panel>("Rule").set([](Panel& p) {
+                p.set_style(StyleBox::flat(hudstyle::edge(), 1));
+                p.set_custom_minimum_size({2, 96});
+                p.set_v_size_flags(SIZE_SHRINK_CENTER);
+            }),
+            node<HBoxContainer>("BuildMenu").unique().set([](HBoxContainer& h) {
+                h.set_separation(8);
+                h.set_v_size_flags(SIZE_SHRINK_CENTER);
+                h.set_mouse_filter(MouseFilter::Ignore);
+            }),
+            node<Label>("buildhint").unique().set([](Label& l) {
+                hudstyle::text_label(l, 17, "hud-buildhint");
+                l.set_font_color(Color::from_hex("#7A6650"));
+                l.set_h_size_flags(SIZE_EXPAND_FILL);
+            }))),
+        node<TextureButton>("togglebuild").unique().set([](TextureButton& b) {
+            hudstyle::round_button(b, "blank", 44);
+            b.set_normal_texture(Texture::load("Icons/arrowU.png"));
+            place(b, 0.5, 1, -22, -186, 44, 44);
+            b.hide();
+        }).children(node<Control>("JoypadUI").group("joypadUI").set([](Control& c) { c.hide(); })
+                        .children(node<Control>("tooltip"))),
+        node<Label>("padeditorlabel").unique().set([](Label& l) {
+            hudstyle::text_label(l, 14, "");
+            l.set_translate(true);
+            place(l, 0.5, 1, 30, -178, 140, 28);
+            l.hide();
+        })));
+}
+
+Spec<Control> harvestpanel() {
+    auto column = [](const char* name) {
+        return std::move(node<GridContainer>(name).unique().set([](GridContainer& g) {
+            g.set_columns(2);
+            g.set_h_separation(6);
+            g.set_v_separation(6);
+            g.set_mouse_filter(MouseFilter::Ignore);
+        }));
+    };
+    return std::move(group("HarvestPanel").children(
+        node<Control>("HBox").set([](Control& c) {
+            place(c, 1, 0, -168, 96, 152, 520);
+            c.set_mouse_filter(MouseFilter::Ignore);
+        }).children(node<PanelContainer>("harvestzone").set([](PanelContainer& p) {
+            p.set_style(paper_with(12, 10, 12, 14));
+            p.set_mouse_filter(MouseFilter::Stop);
+        }).children(
+            node<VBoxContainer>("List").set([](VBoxContainer& v) { v.set_separation(8); }).children(
+                node<Label>("Title").set([](Label& l) {
+                    hudstyle::text_label(l, 16, "hud-harvest");
+                    l.set_bold(true);
+                    l.set_custom_minimum_size({134, 24});
+                }),
+                column("wetlandgrid"), column("billabonggrid"), column("mangrovegrid"),
+                node<Button>("HarvestAll").unique().set([](Button& b) {
+                    b.set_text("hud-harvestall");
+                    b.set_font_size(15);
+                    b.set_bold(true);
+                    b.set_custom_minimum_size({134, 38});
+                    b.set_style(ButtonStyle::Normal, StyleBox::flat(Color::from_hex("#F6C85F"), 12, 2, Color::from_hex("#C99A2E")));
+                    b.set_style(ButtonStyle::Hover, StyleBox::flat(Color::from_hex("#F9D886"), 12, 2, Color::from_hex("#C99A2E")));
+                    b.set_style(ButtonStyle::Pressed, StyleBox::flat(Color::from_hex("#E2B24A"), 12, 2, Color::from_hex("#A87F25")));
+                    for (auto s : {ButtonStyle::Normal, ButtonStyle::Hover, ButtonStyle::Pressed}) b.set_font_color(s, hudstyle::ink());
+                }).connect(&BaseButton::pressed, "", &HUD::HarvestAll_pressed)),
+            node<Control>("JoypadUI").group("joypadUI").set([](Control& c) { c.hide(); })
+                .children(node<AnimationPlayer>("Anim").animation(
+                    "pulse", Animation(0.4).track("..", "scale", {{0.0, Vector2(1, 1)}, {0.2, Vector2(1.2, 1.2)}, {0.4, Vector2(1, 1)}})))))));
+}
+
+// The inventory panel's own scene when it is registered, else an empty hidden stand-in.
+Spec<Node> inventory() {
+    return std::move(Spec<Node>::from_factory("Inventory", [] {
+        std::unique_ptr<Node> panel;
+        if (SceneRegistry::has(HUD::kInventoryKey)) panel = SceneRegistry::make(HUD::kInventoryKey);
+        if (!panel) {
+            auto stand_in = std::make_unique<Control>("Inventory");
+            stand_in->hide();
+            panel = std::move(stand_in);
+        }
+        panel->set_name("Inventory");
+        return panel;
+    }).unique());
+}
+
+Spec<HUD> hudscene() {
+    auto menu_anim = [](bool show) {
+        const double from = show ? -96.0 : 16.0, to = show ? 16.0 : -96.0;
+        return Animation(0.22)
+            .track("LeftMenu/Actionlist", "position:x", {{0.0, from}, {0.22, to}})
+            .track("LeftMenu/Actionlist", "modulate:a", {{0.0, show ? 0.0 : 1.0}, {0.22, show ? 1.0 : 0.0}});
+    };
+    return std::move(node<HUD>("UI").children(
+        node<Control>("screenclicker").set([](Control& c) {
+            c.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+            c.set_mouse_filter(MouseFilter::Ignore);
+            c.hide();
+        }),
+        node<Panel>("Editorframe").unique().set([](Panel& p) {
+            StyleBox frame = StyleBox::flat(Color(0, 0, 0, 0), 18, 6, Color::from_hex("#F6C85F"));
+            frame.draw_center = false;
+            p.set_style(frame);
+            p.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+            p.set_mouse_filter(MouseFilter::Ignore);
+            p.hide();
+        }).children(node<TextureButton>("editorexit").unique().set([](TextureButton& b) {
+            hudstyle::round_button(b, "confirm", 60);
+            place(b, 1, 0, -84, 20, 60, 60);
+        }).children(lock_icon(60)).connect(&BaseButton::pressed, "", &HUD::toggleEditor)),
+        topmenu(), harvestpanel(), bottommenu(), leftmenu(),
+        inventory(),
+        node<Control>("DebugPanel").unique().set([](Control& c) { c.hide(); }),
+        node<Control>("confirmFilter").unique().set([](Control& c) { c.hide(); }),
+        node<AnimationPlayer>("MenuAnim").animation("ShowMenu", menu_anim(true)).animation("HideMenu", menu_anim(false))));
+}
+
+}  // namespace
+
+void HUD::register_scene() { SceneRegistry::add(kSceneKey, hudscene()); }
+
+}  // namespace miravel
