@@ -198,6 +198,27 @@ TEST(FrogPictures, ContactGridOfAllSpecies) {
     }
     const fs::path out = fs::path(MIRAVEL_RES_DIR).parent_path() / "frog-grid.png";
     ASSERT_TRUE(grid.save_png(out.string()));
+    // And the still pictures at full size, as the frog panel shows them: both pairs of each species.
+    Image stills(200 * static_cast<int>(species.size()), 400, Color::from_hex("FBF3E4"));
+    for (size_t r = 0; r < species.size(); ++r)
+        for (int pair = 0; pair < 2; ++pair) {
+            const Color body = pair ? colours[(r + 3) % 8] : colours[r % 6];
+            const Color pattern = pair ? colours[(r + 6) % 8] : colours[(r + 2) % 6];
+            stills.blend(paint("Frogs/Masks/staticfrog/", species[r], 0, body, pattern), int(r) * 200, pair * 200);
+        }
+    ASSERT_TRUE(stills.save_png((fs::path(MIRAVEL_RES_DIR).parent_path() / "frog-stills.png").string()));
+    // And every frame of every pose, a row a pose, for three species of different builds.
+    const char* const builds[] = {"victulus", "smoky", "zarafa"};
+    Image frames(cell * 9, cell * static_cast<int>(tables().frogtypes.size()), Color::from_hex("DCE8B8"));
+    int row = 0;
+    for (const auto& [pose, entry] : tables().frogtypes) {
+        for (int b = 0; b < 3; ++b)
+            for (int f = 0; f < entry[1].as_int(); ++f)
+                frames.blend(paint(entry[0].as_string(), builds[b], f, colours[b * 2], colours[b * 2 + 1]).resized(cell, cell),
+                             (b * 3 + f) * cell, row * cell);
+        ++row;
+    }
+    ASSERT_TRUE(frames.save_png((fs::path(MIRAVEL_RES_DIR).parent_path() / "frog-frames.png").string()));
     // A painted frog carries both of its colours.
     const Image frog = paint("Frogs/Masks/staticfrog/", "zebra", 0, colours[0], colours[3]);
     EXPECT_GT(frog.average().a, 0.08);
