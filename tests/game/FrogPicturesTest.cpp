@@ -129,6 +129,10 @@ TEST(FrogPictures, MasksAreWhiteAndStayOnTheBody) {
                                 for (int dx = -1; dx <= 1; ++dx) under = std::max(under, body.get_pixel(x + dx, y + dy).a);
                             ASSERT_LE(c.a, under + 0.08) << "off the body at " << x << "," << y;
                         }
+                // The pattern leaves the irises clear, so the layers stack in either order.
+                for (int y = 0; y < 200; ++y)
+                    for (int x = 0; x < 200; ++x)
+                        if (eyes.get_pixel(x, y).a > 0.9) ASSERT_LT(shapes.get_pixel(x, y).a, 0.1) << "pattern over an eye at " << x << "," << y;
             }
     }
 }
