@@ -211,6 +211,15 @@ TEST(FrogPictures, ContactGridOfAllSpecies) {
             stills.blend(paint("Frogs/Masks/staticfrog/", species[r], 0, body, pattern), int(r) * 200, pair * 200);
         }
     ASSERT_TRUE(stills.save_png((fs::path(MIRAVEL_RES_DIR).parent_path() / "frog-stills.png").string()));
+    // And two frogs at zoom 0.5, 1 and 2, as the style guide asks every picture to be seen.
+    Image zoom(1400, 400, Color::from_hex("DCE8B8"));
+    for (int i = 0; i < 2; ++i) {
+        const Image frog = paint("Frogs/Masks/staticfrog/", i ? "sparkly" : "victulus", 0, colours[i * 3], colours[i * 3 + 2]);
+        zoom.blend(frog.resized(100, 100), i * 700, 300);
+        zoom.blend(frog, i * 700 + 100, 200);
+        zoom.blend(frog.resized(400, 400), i * 700 + 300, 0);
+    }
+    ASSERT_TRUE(zoom.save_png((fs::path(MIRAVEL_RES_DIR).parent_path() / "frog-zoom.png").string()));
     // And every frame of every pose, a row a pose, for three species of different builds.
     const char* const builds[] = {"victulus", "smoky", "zarafa"};
     Image frames(cell * 9, cell * static_cast<int>(tables().frogtypes.size()), Color::from_hex("DCE8B8"));
