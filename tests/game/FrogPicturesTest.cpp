@@ -19,7 +19,7 @@ using namespace mv;
 
 namespace {
 
-const char* const kLayers[] = {"body", "eyes", "shapes", "lineart"};
+const char* const kLayers[] = {"body", "eyes", "shapes", "lineart", "glow"};
 const Color kEye = Color::from_hex("7DB1B6");
 
 std::string mask_path(const std::string& folder, const std::string& layer, const std::string& species, int frame) {
@@ -99,7 +99,7 @@ TEST(FrogPictures, EveryPoseAndSpeciesHasItsLayersForEachFrame) {
                     << pose << " has more frames than the pose table plays";
             }
     }
-    EXPECT_EQ(checked, 8 * 4 * (1 + 12 * 3));
+    EXPECT_EQ(checked, 8 * 5 * (1 + 12 * 3));
 }
 
 // Tinting multiplies: any colour in a mask would shift the frog's colour; the pattern and the
@@ -129,6 +129,17 @@ TEST(FrogPictures, MasksAreWhiteAndStayOnTheBody) {
                                 for (int dx = -1; dx <= 1; ++dx) under = std::max(under, body.get_pixel(x + dx, y + dy).a);
                             ASSERT_LE(c.a, under + 0.08) << "off the body at " << x << "," << y;
                         }
+                // The highlight rim lies around the frog, not over it, and is white too.
+                const Image& glow = picture(mask_path(folder, "glow", s, f));
+                ASSERT_FALSE(glow.empty());
+                EXPECT_GT(coverage(glow), 0.01);
+                for (int y = 0; y < 200; ++y)
+                    for (int x = 0; x < 200; ++x) {
+                        const Color c = glow.get_pixel(x, y);
+                        if (c.a < 0.05) continue;
+                        ASSERT_GT(std::min({c.r, c.g, c.b}), 0.97) << "colour in the rim at " << x << "," << y;
+                        ASSERT_LT(std::min(c.a, body.get_pixel(x, y).a), 0.6) << "rim over the frog at " << x << "," << y;
+                    }
                 // The pattern leaves the irises clear, so the layers stack in either order.
                 for (int y = 0; y < 200; ++y)
                     for (int x = 0; x < 200; ++x)
