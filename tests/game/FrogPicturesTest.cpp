@@ -227,6 +227,8 @@ TEST(FrogPictures, ContactGridOfAllSpecies) {
     for (int i = 0; i < 2; ++i) {
         const Image frog = paint("Frogs/Masks/staticfrog/", i ? "sparkly" : "victulus", 0, colours[i * 3], colours[i * 3 + 2]);
         zoom.blend(frog.resized(100, 100), i * 700, 300);
+        // The second one at zoom 1 under the pad cursor, with its rim of light.
+        if (i) zoom.blend(picture("Frogs/Masks/staticfrog/glow-sparkly0.png"), i * 700 + 100, 200, Color::from_hex("F6C85F"));
         zoom.blend(frog, i * 700 + 100, 200);
         zoom.blend(frog.resized(400, 400), i * 700 + 300, 0);
     }
