@@ -181,9 +181,14 @@ TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
         ASSERT_TRUE(m.is_object() && m.contains("outputs")) << e.path();
         const json shared = m.value("output_defaults", json::object());
         for (const auto& o : m["outputs"]) {
-            ++listed;
-            for (const char* extra : {"icon", "mask"}) listed += (shared.contains(extra) || o.contains(extra)) ? 1 : 0;
-            listed += o.value("also", shared.value("also", json::array())).size();
+            // "each" stands for one output per combination of its lists.
+            size_t copies = 1;
+            const json each = o.value("each", json::object());
+            for (const auto& [k, v] : each.items()) copies *= v.is_array() ? v.size() : 1;
+            size_t one = 1;
+            for (const char* extra : {"icon", "mask"}) one += (shared.contains(extra) || o.contains(extra)) ? 1 : 0;
+            one += o.value("also", shared.value("also", json::array())).size();
+            listed += copies * one;
         }
     }
     EXPECT_EQ(index.size(), listed);
@@ -199,7 +204,7 @@ TEST_F(ItemPictures, EveryListedPictureIsWrittenWholeAndVisible) {
         const int rows = (frames + cols - 1) / cols;
         ASSERT_EQ(img.width(), fw * cols);
         ASSERT_EQ(img.height(), fh * rows);
-        for (int f = 0; f < frames; ++f)
+        for (int f = 0; f < frames && !info.value("blank_ok", false); ++f)
             EXPECT_TRUE(any_visible(img, f % cols * fw, fw, f / cols * fh, fh)) << "frame " << f << " is empty";
         if (info.contains("anchor")) {
             const double ax = info["anchor"][0], ay = info["anchor"][1];

@@ -2,10 +2,17 @@
 // errors a broken source gives.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "tools/artgen/Expand.h"
+#include "tools/artgen/Manifest.h"
 #include "tools/artgen/Shapes.h"
 
 using namespace mv::artgen;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -109,4 +116,30 @@ TEST(ArtgenShapes, PlacementsDrawBackToFront) {
     }
     EXPECT_EQ(count, 9u);
     EXPECT_NE(uses.find("href=\"#reed\""), std::string::npos);
+}
+
+// Families with one picture per species, pose and frame are written as lists, not copies.
+TEST(ArtgenManifest, EachMakesOneOutputPerCombination) {
+    const fs::path dir = fs::temp_directory_path() / ("artgen_each_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "t.svg") << "<svg>{{kind}} {{size}} {{n}}</svg>";
+    std::ofstream(dir / "manifest.json") << R"({"outputs": [
+        {"out": "X/{{kind}}{{n}}.png", "template": "t.svg", "size": [4, 4], "params": {"size": 9},
+         "each": {"kind": [{"kind": "a", "size": 1}, {"kind": "b"}], "n": [0, 1, 2]}},
+        {"out": "none{{n}}.png", "template": "t.svg", "size": [4, 4], "each": {"n": []}},
+        {"out": "one.png", "template": "t.svg", "size": [4, 4], "params": {"kind": "k", "size": 0}, "each": {"n": 7}}]})";
+    std::vector<std::string> errors;
+    const auto jobs = load_manifest(dir.string(), (dir / "manifest.json").string(), Params{}, &errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    std::vector<std::string> outs, svgs;
+    for (const auto& j : jobs) {
+        outs.push_back(j.out);
+        svgs.push_back(j.svgs.at(0));
+    }
+    EXPECT_EQ(outs, (std::vector<std::string>{"X/a0.png", "X/a1.png", "X/a2.png", "X/b0.png", "X/b1.png", "X/b2.png",
+                                              "one.png"}));
+    EXPECT_EQ(svgs[0], "<svg>a 1 0</svg>") << "an object in a list sets several parameters";
+    EXPECT_EQ(svgs[4], "<svg>b 9 1</svg>") << "parameters not in the list keep the output's own";
+    EXPECT_EQ(svgs[6], "<svg>k 0 7</svg>");
+    fs::remove_all(dir);
 }

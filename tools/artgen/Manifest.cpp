@@ -145,6 +145,12 @@ bool build(const Ctx& c, const json& spec, const Params& base, const std::vector
         }
         job->svgs.push_back(std::move(svg));
         if (f == 0) {
+            std::vector<double> blank;
+            if (!numbers(json::array({spec.value("blank_ok", json(0))}), ex, &blank, error)) {
+                *error = "blank_ok: " + *error;
+                return false;
+            }
+            job->blank_ok = blank[0] != 0;
             if (!numbers(spec.value("anchor", json()), ex, &job->anchor, error) ||
                 !numbers(spec.value("footprint", json()), ex, &job->footprint, error)) {
                 *error = "anchor/footprint: " + *error;
@@ -153,6 +159,33 @@ bool build(const Ctx& c, const json& spec, const Params& base, const std::vector
         }
     }
     return true;
+}
+
+// "each": {"a": [1, 2], "b": [{"x": 1, "y": 2}, ...]}: one copy of the output per combination,
+// first list slowest; a plain value sets its key in "params", an object merges into "params".
+void expand_each(const json& given, std::vector<json>* out) {
+    std::vector<std::pair<std::string, json>> lists;
+    for (const auto& [k, v] : given["each"].items())
+        if (v.is_array() && !v.empty()) lists.emplace_back(k, v);
+        else if (!v.is_array()) lists.emplace_back(k, json::array({v}));
+        else return;  // an empty list: no combinations
+    std::vector<size_t> at(lists.size(), 0);
+    for (;;) {
+        json one = given;
+        one.erase("each");
+        if (!one.contains("params") || !one["params"].is_object()) one["params"] = json::object();
+        for (size_t i = 0; i < lists.size(); ++i) {
+            const json& v = lists[i].second[at[i]];
+            if (v.is_object())
+                for (const auto& [k2, v2] : v.items()) one["params"][k2] = v2;
+            else
+                one["params"][lists[i].first] = v;
+        }
+        out->push_back(std::move(one));
+        size_t i = lists.size();
+        while (i > 0 && ++at[i - 1] == lists[i - 1].second.size()) at[--i] = 0;
+        if (i == 0) return;
+    }
 }
 
 }  // namespace
@@ -198,7 +231,13 @@ std::vector<Job> load_manifest(const std::string& art_dir, const std::string& ma
     const json framesets = m.value("framesets", json::object());
     Ctx ctx{art_dir, palette, rel};
     const json shared = m.value("output_defaults", json::object());
+    // An output with "each" stands for one output per combination of its lists.
+    std::vector<json> outputs;
     for (const auto& given : m["outputs"]) {
+        if (given.is_object() && given.contains("each")) expand_each(given, &outputs);
+        else outputs.push_back(given);
+    }
+    for (const auto& given : outputs) {
         std::string error;
         if (!given.is_object()) {
             errors->push_back(rel + ": an output is not an object");

@@ -21,6 +21,7 @@ struct Job {
     std::vector<double> footprint;   // optional, cells
     std::string note;
     std::string post;                // "mask": white, with the picture's light as alpha
+    bool blank_ok = false;           // every frame may be clear (a closed eye's eye mask)
 };
 
 // Reads the palette file: nested objects flatten to dotted names ("water.deep").

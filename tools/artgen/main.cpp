@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
             if (!j.note.empty()) e["note"] = j.note;
             if (!j.post.empty()) e["kind"] = j.post;
             if (j.columns > 0) e["columns"] = j.columns;
+            if (j.blank_ok) e["blank_ok"] = true;
             index[j.out] = e;
         }
         write_if_changed(out_dir / "artindex.json", index.dump(1) + "\n");
