@@ -143,7 +143,9 @@ TEST(FrogPictures, MasksAreWhiteAndStayOnTheBody) {
                 // The pattern leaves the irises clear, so the layers stack in either order.
                 for (int y = 0; y < 200; ++y)
                     for (int x = 0; x < 200; ++x)
-                        if (eyes.get_pixel(x, y).a > 0.9) ASSERT_LT(shapes.get_pixel(x, y).a, 0.1) << "pattern over an eye at " << x << "," << y;
+                        if (eyes.get_pixel(x, y).a > 0.9) {
+                            ASSERT_LT(shapes.get_pixel(x, y).a, 0.1) << "pattern over an eye at " << x << "," << y;
+                        }
             }
     }
 }
