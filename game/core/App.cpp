@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/audio/AudioServer.h"
@@ -51,6 +52,17 @@ bool AppOptions::parse(const std::vector<std::string>& args, std::string* error)
             if (!value(user_dir)) return false;
         } else if (a == "--screenshot") {
             if (!value(screenshot)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 320 || h < 200 ||
+                w > 7680 || h > 4320) {
+                if (error) *error = "--size is WIDTHxHEIGHT, as 1920x1080";
+                return false;
+            }
+            width = w;
+            height = h;
         } else if (a == "--zone") {
             if (!value(zone)) return false;
             if (zone != "home" && zone != "billabong" && zone != "mangrove") {

@@ -18,7 +18,7 @@ const Placed kScenery[] = {
     {"gum", 2140, 3050, true},     {"rocks", 700, 2950, false},    {"spinifex", 3160, 3000, true},
     {"deadgum", -80, 1700, true},  {"spinifex", 2700, 1500, false}, {"gum", 1300, 3120, false},
     {"gum", 1080, 1160, false},    {"deadgum", 2620, 1000, true},  {"spinifex", 1380, 1420, false},
-    {"rocks", 2150, 1330, false},  {"spinifex", 2280, 1420, true}, {"termites", 1480, 1250, false},
+    {"rocks", 2180, 1290, false},  {"spinifex", 2280, 1420, true}, {"termites", 1420, 1180, false},
     {"gum", 2900, 1180, false},    {"spinifex", 900, 1380, true},
 };
 
@@ -30,9 +30,9 @@ void ZoneScenes::register_billabong() {
     SceneRegistry::add(
         "Billabong/utilities",
         node<YSort>("Utilities").group("zonefolder").children(
-            building("Bongshack", "Zones/Buildings/bongshack.png", {1160, 1560}, {240, 200}),
-            building("Bongkitchen", "Zones/Buildings/bongkitchen.png", {2480, 1480}, {240, 200}),
-            marker("Spawnpoint", {1780, 1400})));
+            building("Bongshack", "Zones/Buildings/bongshack.png", {1180, 1430}, {240, 200}),
+            building("Bongkitchen", "Zones/Buildings/bongkitchen.png", {2460, 1400}, {240, 200}),
+            marker("Spawnpoint", {1800, 1250})));
 }
 
 }  // namespace miravel

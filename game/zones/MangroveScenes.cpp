@@ -12,14 +12,16 @@ using Placed = ZoneScenes::Placed;
 
 const Placed kScenery[] = {
     {"mangrovetree", 2300, 2660, false}, {"mangrovetree", 2720, 2500, true}, {"nipa", 3200, 2300, false},
-    {"mangrovetree", 3300, 1700, true},  {"nipa", 3000, 500, false},         {"mangrovetree", 3350, 900, false},
+    {"roots", 3160, 1800, true},  {"nipa", 3000, 500, false},         {"nipa", 3120, 1560, false},
     {"nipa", -120, 900, true},           {"mangrovetree", -60, 1500, false}, {"nipa", 280, 2200, false},
     {"mangrovetree", 120, 2700, true},   {"nipa", 1100, 2850, true},         {"mangrovetree", 1700, 2900, false},
     {"roots", 2000, 2500, false},        {"roots", 600, 2560, true},         {"nipa", 2050, 300, true},
     {"roots", 3050, 1950, false},        {"nipa", 2600, 1900, false},        {"mangrovetree", 1900, 40, true},
-    {"mangrovetree", 1900, 900, false},  {"fern", 2050, 1200, false},        {"nipa", 2700, 1000, true},
-    {"fern", 2560, 1260, true},          {"mangrovetree", 3060, 760, true},  {"fern", 1850, 1150, false},
-    {"nipa", 1780, 620, false},          {"fern", 2250, 680, true},
+    {"mangrovetree", 1900, 900, false},  {"fern", 2050, 1200, false},        {"nipa", 2440, 1030, true},
+    {"fern", 2560, 1260, true},          {"mangrovetree", 2480, 720, true},  {"fern", 1850, 1150, false},
+    {"nipa", 1780, 620, false},          {"fern", 2250, 680, true},          {"nipa", 3200, 1300, true},
+    {"fern", 3150, 620, false},          {"mangrovetree", 3260, 260, false}, {"roots", 3180, 1020, true},
+    {"fern", 2420, 980, false},
 };
 
 }  // namespace
@@ -30,10 +32,10 @@ void ZoneScenes::register_mangrove() {
     SceneRegistry::add(
         "Mangrove/utilities",
         node<YSort>("Utilities").group("zonefolder").children(
-            building("Groveshack", "Zones/Buildings/groveshack.png", {2420, 900}, {240, 230}),
-            building("Grovekitchen", "Zones/Buildings/grovekitchen.png", {2980, 1320}, {240, 210}),
+            building("Groveshack", "Zones/Buildings/groveshack.png", {2900, 860}, {240, 230}),
+            building("Grovekitchen", "Zones/Buildings/grovekitchen.png", {2640, 1290}, {240, 210}),
             building("Batik", "Zones/Buildings/batik.png", {300, 1560}, {240, 200}),
-            marker("Spawnpoint", {2240, 1100})));
+            marker("Spawnpoint", {2700, 1060})));
 }
 
 }  // namespace miravel

@@ -25,6 +25,8 @@ TEST(AppOptions, ParsesTheCommandLine) {
         {{"--fly"}, false, false, -1, ""},
         {{"--zone", "mangrove"}, true, false, -1, ""},
         {{"--zone", "moon"}, false, false, -1, ""},
+        {{"--size", "1920x1080"}, true, false, -1, ""},
+        {{"--size", "1920"}, false, false, -1, ""},
     };
     for (const Case& c : cases) {
         AppOptions o;
