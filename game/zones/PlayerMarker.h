@@ -7,15 +7,9 @@
 
 #include "engine/core/Task.h"
 #include "engine/render/Node2D.h"
+#include "game/core/ViewMover.h"
 
 namespace miravel {
-
-// What moves the view: the game camera, the pad cursor, the trailer camera.
-class IViewMover {
-public:
-    virtual ~IViewMover() = default;
-    virtual void adjustcam(mv::Vector2 pos) = 0;
-};
 
 class PlayerMarker : public mv::Node2D {
 public:
