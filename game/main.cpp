@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), &error)) {
         std::fprintf(stderr, "miravel: %s\nusage: miravel [--headless] [--frames N] [--res DIR] [--user DIR] "
-                             "[--screenshot FILE]\n", error.c_str());
+                             "[--screenshot FILE] [--zone home|billabong|mangrove] [--size WxH]\n", error.c_str());
         return 2;
     }
     miravel::App app(options);

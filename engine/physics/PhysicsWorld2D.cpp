@@ -117,6 +117,7 @@ void PhysicsWorld2D::step() {
         std::vector<Ref<Area2D>> exited, entered;
     };
     std::vector<Change> changes;
+    watchers_.clear();
     for (size_t i = 0; i < all.size(); ++i) {
         Area2D* a = all[i].area;
         std::sort(found[i].begin(), found[i].end());
@@ -133,6 +134,7 @@ void PhysicsWorld2D::step() {
         for (const auto& n : now)
             if (!a->overlaps_area(n.get())) c.entered.push_back(n);
         a->overlaps_ = std::move(now);
+        if (!a->overlaps_.empty()) watchers_.emplace_back(a);
         if (!c.exited.empty() || !c.entered.empty()) changes.push_back(std::move(c));
     }
     for (auto& c : changes) {
@@ -146,8 +148,9 @@ void PhysicsWorld2D::step() {
 void PhysicsWorld2D::area_leaving(Area2D* leaving) {
     if (dying_) return;
     std::vector<Ref<Area2D>> told;
-    for (Area2D* a : areas()) {
-        if (a == leaving) continue;
+    for (const Ref<Area2D>& w : watchers_) {
+        Area2D* a = w.get();
+        if (!a || a == leaving) continue;
         auto& ov = a->overlaps_;
         auto it = std::find_if(ov.begin(), ov.end(), [leaving](const Ref<Area2D>& r) { return r.get() == leaving; });
         if (it == ov.end()) continue;

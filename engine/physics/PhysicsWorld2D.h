@@ -69,6 +69,10 @@ private:
     Ref<SceneTree> tree_;
     std::optional<Vector2> last_pointer_;
     bool dying_ = false;  // the tree is being torn down: nobody is told of leaving areas
+    // The areas that overlap something, in tree order, as the last step left them: only they
+    // can be told of a leaving area, so a zone freeing its objects does not walk the tree
+    // once per object.
+    std::vector<Ref<Area2D>> watchers_;
 };
 
 }  // namespace mv

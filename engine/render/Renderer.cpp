@@ -277,6 +277,27 @@ void Renderer::submit(Batch& b) {
     triangles_ += b.ni / 3;
 }
 
+// A stretched copy that runs past the output makes SDL's software renderer scale the whole of
+// it into a temporary surface first (a zone's ground would be 60 MB every frame): keep only the
+// part on the output, widened to whole source pixels. False when nothing of it shows.
+bool Renderer::clip_stretch(SDL_Rect& src, SDL_FRect& dst) const {
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    const float w = static_cast<float>(view.w), h = static_cast<float>(view.h);
+    if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= w && dst.y + dst.h <= h) return true;
+    if (dst.x >= w || dst.y >= h || dst.x + dst.w <= 0 || dst.y + dst.h <= 0) return false;
+    const float kx = src.w / dst.w, ky = src.h / dst.h;
+    if (std::fabs(kx - 1.0f) < 1e-4f && std::fabs(ky - 1.0f) < 1e-4f) return true;  // not stretched
+    const int x0 = static_cast<int>(std::floor(std::max(0.0f, -dst.x) * kx));
+    const int y0 = static_cast<int>(std::floor(std::max(0.0f, -dst.y) * ky));
+    const int x1 = std::min(src.w, static_cast<int>(std::ceil((std::min(w, dst.x + dst.w) - dst.x) * kx)));
+    const int y1 = std::min(src.h, static_cast<int>(std::ceil((std::min(h, dst.y + dst.h) - dst.y) * ky)));
+    if (x1 <= x0 || y1 <= y0) return false;
+    dst = SDL_FRect{dst.x + x0 / kx, dst.y + y0 / ky, (x1 - x0) / kx, (y1 - y0) / ky};
+    src = SDL_Rect{src.x + x0, src.y + y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 // SDL's software geometry path turns upright quads into texture copies after pairing up
 // triangles; doing the copies here skips that pairing and only changes the colour modulation
 // when it differs, the same pixels for much less work.
@@ -313,6 +334,7 @@ void Renderer::submit_upright(const Batch& b) {
         // Mirrored positions and mirrored uvs cancel out.
         bool fh = (p0.x > p2.x) != (p0.u > p2.u);
         bool fv = (p0.y > p2.y) != (p0.v > p2.v);
+        if (!fh && !fv && !clip_stretch(src, dst)) continue;
         if (fh || fv) {
             int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(renderer_, b.sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -20,6 +20,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace mv {
 
@@ -141,6 +143,7 @@ private:
     void queue_lines(const Vector2* pts, int n, Color c, BlendMode blend);
     void submit(Batch& b);
     void submit_upright(const Batch& b);
+    bool clip_stretch(SDL_Rect& src, SDL_FRect& dst) const;
     void apply_clip(const Batch& b);
     bool make_surface(int w, int h);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "engine/audio/AudioServer.h"
@@ -16,7 +17,9 @@
 #include "engine/render/DrawTree.h"
 #include "engine/ui/Gui.h"
 #include "game/core/EngineHooks.h"
+#include "game/core/GameScene.h"
 #include "game/core/GameState.h"
+#include "game/core/NewGame.h"
 #include "game/core/Singletons.h"
 
 namespace miravel {
@@ -49,6 +52,23 @@ bool AppOptions::parse(const std::vector<std::string>& args, std::string* error)
             if (!value(user_dir)) return false;
         } else if (a == "--screenshot") {
             if (!value(screenshot)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 320 || h < 200 ||
+                w > 7680 || h > 4320) {
+                if (error) *error = "--size is WIDTHxHEIGHT, as 1920x1080";
+                return false;
+            }
+            width = w;
+            height = h;
+        } else if (a == "--zone") {
+            if (!value(zone)) return false;
+            if (zone != "home" && zone != "billabong" && zone != "mangrove") {
+                if (error) *error = "--zone is home, billabong or mangrove";
+                return false;
+            }
         } else {
             if (error) *error = "unknown option " + a;
             return false;
@@ -107,10 +127,25 @@ bool App::start() {
     Singletons::install(*tree_);
 
     register_game_scenes();
-    auto title = mv::SceneRegistry::make("Titlescreen");
-    if (!title) return false;
-    tree_->set_current_scene(std::move(title));
+    // Until the title screen offers the choice, the game opens straight on the save or a new game.
+    continueornew(gamestate());
+    auto game = mv::SceneRegistry::make(GameScene::kSceneKey);
+    if (!game) return false;
+    tree_->set_current_scene(std::move(game));
+    if (options_.zone != "home") tree_->start(travel_when_free(*tree_, options_.zone));
     return true;
+}
+
+// Travels once the home zone has been built, as the travel menu would.
+mv::Task App::travel_when_free(mv::SceneTree& tree, std::string zone) {
+    for (;;) {
+        co_await mv::next_frame();
+        auto* game = tree.get_node_as<GameScene>("Game");
+        if (game && !game->settingup() && gamestate().gamestatus == "game") break;
+    }
+    GameState& gs = gamestate();
+    if (zone == "billabong") gs.gobillabong.emit();
+    else gs.gomangrove.emit();
 }
 
 void App::poll_events() {

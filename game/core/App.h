@@ -16,6 +16,7 @@ struct AppOptions {
     std::string res_dir;
     std::string user_dir;
     std::string screenshot;
+    std::string zone = "home";  // the zone to travel to once the game has started
     int width = 1280;
     int height = 720;
     // Parses argv; false (with `error` set) on an unknown or incomplete option.
@@ -35,6 +36,7 @@ public:
     const AppOptions& options() const { return options_; }
 
 private:
+    static mv::Task travel_when_free(mv::SceneTree& tree, std::string zone);
     void poll_events();
     void on_quit_request();
 

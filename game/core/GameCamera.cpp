@@ -58,8 +58,8 @@ void GameCamera::ready() {
     ensure_actions();
     set_process_priority(-2);  // before the scene's other per-frame logic
     make_current();
+    // The game scene starts before its first zone: the player marker brings the view there.
     if (auto spawn = node_position(get_tree(), kSpawnpoint)) set_position(*spawn);
-    else mv::print_line(std::string("camera: no ") + kSpawnpoint + "; starting at the zone origin");
     targetpos = pantarget = get_position();
     camsettings();
     gamestate().cameranode = this;

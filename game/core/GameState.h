@@ -258,6 +258,12 @@ public:
     // Writes "state": "placed" into `objdata` at once; the object appears 0.2 s later.
     void spawn(const std::string& type, Vector2 pos, const std::string& objID, Dictionary& objdata);
     void spawn(const std::string& type, Vector2 pos, const std::string& objID);
+    // The record list of a zone ("home", "billabong", "mangrove"); nullptr for another name.
+    Array* zonerecords(const std::string& zone);
+    // The record of `zone` whose "ID" is `id` (compared as text); nullptr when none.
+    Dictionary* findrecord(const std::string& zone, const std::string& id);
+    // Puts `record` into `list` in the place of the entry whose "ID" is `replaces`, or at the end.
+    static void putrecord(Array& list, const Dictionary& record, const std::string& replaces = "");
     void objectselection(mv::Node* myobject, Vector2 offset = {});
     void solveobjconflict();
     bool inventoryfull() const;

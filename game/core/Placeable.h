@@ -24,6 +24,14 @@ public:
 
     std::string objecttype;  // item name, set before the object enters the scene
     std::string ID;          // its record's identifier; "" until set
+    // The zone it was made in. Its record lives in that zone's list (gamestate.zonerecords),
+    // whatever zone is on screen by the time it writes: a zone change starts before the old
+    // objects are gone.
+    std::string zone;
+    // A weed or flower re-made at a zone load stands for a record that stays listed meanwhile
+    // (so a save taken during the load loses none): it takes that record over when it records
+    // itself (gamestate.putrecord), and erases it if it is removed before then. "" when new.
+    std::string reloadof;
     bool placed = false;
     bool harvestable = false;
     int64_t ripetime = 0;

@@ -26,6 +26,12 @@ std::string current_type_name(const std::string& type) {
     return type;
 }
 
+// A record's "ID" as text, whatever it was saved as.
+std::string idtext(const Variant& rec) {
+    const Variant& id = rec["ID"];
+    return id.is_string() ? id.as_string() : id.to_string();
+}
+
 bool has_part(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 bool is_plant(const std::string& type) {
@@ -56,11 +62,16 @@ void call_selected(mv::Node* n) {
     else mv::print_line("objectselection: " + n->name() + " cannot be selected");
 }
 
+// A re-made weed or flower: its identity names the record it stands for ("weed3", "flower0").
+bool remade(const std::string& objID) { return objID.rfind("weed", 0) == 0 || objID.rfind("flower", 0) == 0; }
+
 mv::Task place_later(GameState& gs, std::unique_ptr<mv::Node> instance, std::string type, Vector2 pos,
-                     std::string objID, Dictionary objdata, Dictionary item) {
+                     std::string objID, Dictionary objdata, Dictionary item, std::string zone) {
     co_await mv::wait(0.2);
+    // The zone was left meanwhile: the object would stand in another zone's layers.
+    if (gs.location != zone) co_return;
     mv::SceneTree* tree = gs.get_tree();
-    const std::string layer = layer_for(type, gs.location);
+    const std::string layer = layer_for(type, zone);
     if (layer.empty()) co_return;  // a flower or weed outside its zone
     mv::Node* parent = tree ? tree->get_node(layer) : nullptr;
     if (!parent) {
@@ -69,6 +80,8 @@ mv::Task place_later(GameState& gs, std::unique_ptr<mv::Node> instance, std::str
     }
     auto* obj = dynamic_cast<ISpawnable*>(instance.get());
     obj->objecttype = type;
+    obj->zone = zone;
+    if (objID != "weed" && objID != "flower" && remade(objID)) obj->reloadof = objID;
     if (auto* n2d = dynamic_cast<mv::Node2D*>(instance.get())) n2d->set_position(pos);
     mv::Node* node = parent->add_child(std::move(instance));  // its own name, made unique
     obj->placed = true;
@@ -77,9 +90,9 @@ mv::Task place_later(GameState& gs, std::unique_ptr<mv::Node> instance, std::str
     if (item.has("wetlandonly")) obj->wetlandonly = item["wetlandonly"].as_bool();
     obj->setdata(objdata);
     // Flowers keep the identity they give themselves, weeds too.
-    if (objID != "weed" && objID != "flower") obj->ID = objID;
+    if (!remade(objID)) obj->ID = objID;
     if (type == "insecthotel" || type == "beehive") {
-        if (auto* sp = dynamic_cast<ISingleProd*>(node->get_node("singleprod"))) sp->location = gs.location;
+        if (auto* sp = dynamic_cast<ISingleProd*>(node->get_node("singleprod"))) sp->location = zone;
     }
 }
 
@@ -181,7 +194,36 @@ void GameState::spawn(const std::string& type_in, Vector2 pos, const std::string
     }
     // The record is written now: holding it across the wait could outlive it.
     if (!layer_for(type, location).empty()) objdata["state"] = "placed";
-    start(place_later(*this, std::move(instance), type, pos, objID, objdata, std::move(item)));
+    start(place_later(*this, std::move(instance), type, pos, objID, objdata, std::move(item), location));
+}
+
+Array* GameState::zonerecords(const std::string& zone) {
+    if (zone == "home") return &homeobj;
+    if (zone == "billabong") return &billabongobj;
+    if (zone == "mangrove") return &mangroveobj;
+    return nullptr;
+}
+
+Dictionary* GameState::findrecord(const std::string& zone, const std::string& id) {
+    Array* list = zonerecords(zone);
+    if (!list || id.empty()) return nullptr;
+    for (Variant& rec : *list) {
+        if (!rec.is_dict() || !rec.has("ID")) continue;
+        if (idtext(rec) == id) return &rec.dict();
+    }
+    return nullptr;
+}
+
+void GameState::putrecord(Array& list, const Dictionary& record, const std::string& replaces) {
+    if (!replaces.empty()) {
+        for (Variant& rec : list) {
+            if (rec.is_dict() && rec.has("ID") && idtext(rec) == replaces) {
+                rec = record;
+                return;
+            }
+        }
+    }
+    list.push_back(record);
 }
 
 void GameState::spawn(const std::string& type, Vector2 pos, const std::string& objID) {

@@ -4,6 +4,7 @@
 #include "game/core/App.h"
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
+#include "game/core/GameScene.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
@@ -25,6 +26,7 @@ void register_game_scenes() {
     register_wetland_scenes();
     register_furniture_scenes();
     HUD::register_scene();
+    GameScene::register_scene();
 }
 
 }  // namespace miravel

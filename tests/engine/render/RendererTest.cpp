@@ -122,6 +122,44 @@ TEST_F(RenderRenderer, TextureQuadFollowsAffineTransformSourceRegionAndFlips) {
     }
 }
 
+// A picture stretched far past the output (a zone's ground) shows the same pixels as one that
+// fits: the part off the output is left out without moving what shows.
+TEST_F(RenderRenderer, StretchedPicturePastTheEdgesKeepsItsPlace) {
+    // Four quadrants of 4 x 4 pixels, stretched 25 times to 200 x 200.
+    Image pic(8, 8, Color(1, 0, 0, 1));
+    pic.fill_rect(4, 0, 4, 4, Color(0, 1, 0, 1));
+    pic.fill_rect(0, 4, 4, 4, Color(0, 0, 1, 1));
+    pic.fill_rect(4, 4, 4, 4, Color(1, 1, 1, 1));
+    auto tex = Texture::from_image(pic);
+    tex->set_filter(false);
+    const struct {
+        const char* what;
+        Vector2 at;  // the picture's top left corner on the output
+    } cases[] = {{"inside", {60, 0}}, {"past the left and top", {-37, -63}}, {"past every edge", {-40, -90}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        r->begin_frame(Color(0, 0, 0, 1));
+        r->draw_texture(*tex, Transform2D(0, c.at, {25, 25}), Rect2(0, 0, 8, 8), Rect2(), Color());
+        r->end_frame();
+        Image img = r->capture();
+        const Vector2 mid = c.at + Vector2(100, 100);  // where the quadrants meet
+        auto at = [&](double dx, double dy) { return Vector2(mid.x + dx, mid.y + dy); };
+        const struct {
+            Vector2 p;
+            Color want;
+        } probes[] = {{at(-2, -2), Color(1, 0, 0)}, {at(1, -2), Color(0, 1, 0)}, {at(-2, 1), Color(0, 0, 1)},
+                      {at(1, 1), Color(1, 1, 1)},  {at(-24, -2), Color(1, 0, 0)}, {at(24, 24), Color(1, 1, 1)}};
+        for (const auto& pr : probes) {
+            if (pr.p.x >= 0 && pr.p.y >= 0 && pr.p.x < kW && pr.p.y < kH) {
+                EXPECT_TRUE(pixel_near(img, int(pr.p.x), int(pr.p.y), pr.want));
+            }
+        }
+        if (c.at.x + 200 < kW) {
+            EXPECT_TRUE(pixel_near(img, int(c.at.x + 201), 100, Color(0, 0, 0))) << "nothing right of it";
+        }
+    }
+}
+
 TEST_F(RenderRenderer, ConcavePolygonLeavesItsNotchEmpty) {
     // An L: the top-right square is outside.
     std::vector<Vector2> l = {{10, 10}, {30, 10}, {30, 30}, {50, 30}, {50, 50}, {10, 50}};

@@ -23,6 +23,10 @@ TEST(AppOptions, ParsesTheCommandLine) {
         {{"--frames", "ten"}, false, false, -1, ""},
         {{"--frames", "-2"}, false, false, -1, ""},
         {{"--fly"}, false, false, -1, ""},
+        {{"--zone", "mangrove"}, true, false, -1, ""},
+        {{"--zone", "moon"}, false, false, -1, ""},
+        {{"--size", "1920x1080"}, true, false, -1, ""},
+        {{"--size", "1920"}, false, false, -1, ""},
     };
     for (const Case& c : cases) {
         AppOptions o;
@@ -61,10 +65,10 @@ protected:
     std::string dir;
 };
 
-TEST_F(AppTest, HeadlessRunStartsOnTheTitleSceneWithTheSingletons) {
+TEST_F(AppTest, HeadlessRunStartsTheGameSceneWithTheSingletons) {
     App app(headless(5));
     ASSERT_TRUE(app.start());
-    EXPECT_EQ(app.tree().current_scene()->name(), "Titlescreen");
+    EXPECT_EQ(app.tree().current_scene()->name(), "Game");
     for (const char* single : {"gamestate", "economix", "audioengine", "PubManager", "SDKLogin"})
         EXPECT_TRUE(app.tree().has_node(single)) << single;
     // Singletons come before the scene in the root's children.
@@ -92,6 +96,7 @@ TEST_F(AppTest, QuitDuringTheGameSavesFirst) {
 TEST_F(AppTest, QuitOnTheTitleWritesNoSave) {
     App app(headless(-1));
     ASSERT_TRUE(app.start());
+    app.tree().set_current_scene(std::make_unique<mv::Node>("Titlescreen"));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);

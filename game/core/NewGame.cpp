@@ -1,0 +1,34 @@
+#include "game/core/NewGame.h"
+
+#include <filesystem>
+
+#include "engine/core/Console.h"
+#include "engine/io/EncryptedFile.h"
+#include "game/core/GameState.h"
+#include "game/core/SaveSchema.h"
+
+namespace miravel {
+
+void newgame(GameState& gs) {
+    save::reset(gs);
+    gs.tutorialON = false;
+    gs.tutosteps = 37;
+    gs.money = 500;
+    gs.reputation = 0;
+    gs.products["jam"] = 0;
+    gs.storage["berries"] = 10;
+    gs.inventory.clear();
+    for (int i = 0; i < 20; ++i) gs.inventory.push_back(mv::Array{"flyjar", mv::Dictionary()});
+    gs.tech = mv::Array{"pond1", "berrybush"};
+}
+
+bool continueornew(GameState& gs) {
+    const std::string save = gs.save_file_path();
+    const bool any = std::filesystem::exists(save) || std::filesystem::exists(mv::EncryptedFile::backup_path(save));
+    if (any && gs.loadgame()) return true;
+    mv::print_line("no saved game: starting a new one");
+    newgame(gs);
+    return false;
+}
+
+}  // namespace miravel
