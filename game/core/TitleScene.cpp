@@ -3,6 +3,7 @@
 #include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
 #include "game/story/StoryScenes.h"
+#include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
@@ -20,6 +21,7 @@ void register_game_scenes() {
     ObjectInfo::register_scene();
     Lights::register_scene();
     register_story_scenes();
+    AchievementCard::register_scene();
 }
 
 }  // namespace miravel

@@ -142,6 +142,7 @@ TEST_F(AchievementFixture, GrantedOnceWithOneNoticeOneSaveAndOnePlatformUnlock) 
     EXPECT_EQ(notices[0], (std::vector<std::string>{mv::translations().tr("objective-met"), "Marmalade Addict",
                                                     "Icons/achievements/ach04-marmelade_addict-popup.png"}));
     EXPECT_NE(notices[0][0], "objective-met") << "the first line is translated";
+    EXPECT_TRUE(mv::Files::res_exists(notices[0][2])) << "the notice's picture is drawn";
     EXPECT_TRUE(saved());
     EXPECT_EQ(platformachievements()->unlocked(), (std::vector<std::string>{"marmelade_addict"}));
 
