@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/core/Console.h"
 #include "engine/io/Files.h"
 #include "engine/io/Translation.h"
 #include "game/core/GameState.h"

@@ -115,6 +115,7 @@ TEST(AchievementPictures, EveryRowHasItsCardAndThreeMedalsThatReadApart) {
 }
 
 TEST(AchievementTexts, EveryAchievementAndItsNoticeReadInAllSevenLanguages) {
+    mv::Files::set_res_dir(MIRAVEL_RES_DIR);
     bool ok = false;
     const auto table = mv::CsvReader::parse_all(mv::Files::read_res_text("UI/translations/ui.csv", &ok));
     ASSERT_TRUE(ok);
