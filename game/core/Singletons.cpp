@@ -6,6 +6,7 @@
 #include "game/core/Hooks.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
+#include "game/publishing/PlatformAchievements.h"
 #include "game/publishing/PubFacade.h"
 #include "game/zones/Economix.h"
 
@@ -17,6 +18,7 @@ mv::Ref<Economix> g_economix;
 mv::Ref<AudioEngine> g_audioengine;
 mv::Ref<PubManager> g_pubmanager;
 mv::Ref<SDKLogin> g_sdklogin;
+mv::Ref<PlatformAchievements> g_platformachievements;
 
 // Every caller relies on the singleton: going on without it would only crash later, elsewhere.
 template <class T>
@@ -37,6 +39,7 @@ AudioEngine& audioengine() { return installed(g_audioengine, "audioengine"); }
 bool has_audioengine() { return static_cast<bool>(g_audioengine); }
 PubManager* pubmanager() { return g_pubmanager.get(); }
 SDKLogin* sdklogin() { return g_sdklogin.get(); }
+PlatformAchievements* platformachievements() { return g_platformachievements.get(); }
 
 void Singletons::install(mv::SceneTree& tree) {
     uninstall();
@@ -49,11 +52,12 @@ void Singletons::install(mv::SceneTree& tree) {
     };
     g_pubmanager = root->create_child<PubManager>();
     g_sdklogin = root->create_child<SDKLogin>();
+    g_platformachievements = root->create_child<PlatformAchievements>();
 }
 
 void Singletons::uninstall() {
-    for (mv::Node* n : std::initializer_list<mv::Node*>{g_sdklogin.get(), g_pubmanager.get(), g_audioengine.get(),
-                                                        g_economix.get(),
+    for (mv::Node* n : std::initializer_list<mv::Node*>{g_platformachievements.get(), g_sdklogin.get(),
+                                                        g_pubmanager.get(), g_audioengine.get(), g_economix.get(),
                                                         g_gamestate.get()}) {
         if (n && n->get_parent()) n->get_parent()->remove_child(n).reset();  // freed before the next install
     }
@@ -62,6 +66,7 @@ void Singletons::uninstall() {
     g_audioengine.reset();
     g_pubmanager.reset();
     g_sdklogin.reset();
+    g_platformachievements.reset();
 }
 
 }  // namespace miravel

@@ -9,7 +9,8 @@ namespace miravel {
 
 class Singletons {
 public:
-    // Makes gamestate, economix, the audio engine and the publishing facade.
+    // Makes gamestate, economix, the audio engine, the publishing facade and the platform
+    // achievements.
     static void install(mv::SceneTree& tree);
     // Frees them (tests make fresh ones per case).
     static void uninstall();

@@ -5,6 +5,7 @@
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
 #include "game/core/GameScene.h"
+#include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
@@ -27,6 +28,7 @@ void register_game_scenes() {
     register_furniture_scenes();
     HUD::register_scene();
     GameScene::register_scene();
+    AchievementCard::register_scene();
 }
 
 }  // namespace miravel

@@ -81,7 +81,7 @@ TEST_F(GameStateTest, DefaultsMatchTheGameStart) {
     EXPECT_EQ(gs.wetlandquest["dailyquest"].as_int(), 1);
     EXPECT_DOUBLE_EQ(gs.settings["buildnb"].as_float(), 8.2);
     EXPECT_TRUE(gs.homeobj.empty());
-    EXPECT_TRUE(economix().insectlog.empty());  // economix counters start empty
+    EXPECT_EQ(economix().insectlog, Economix::default_insectlog());  // the counters hold their start content
 }
 
 TEST_F(GameStateTest, ApplySettingsFallsBackToDefaultVolume) {

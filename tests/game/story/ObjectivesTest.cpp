@@ -158,7 +158,10 @@ TEST_F(ObjectivesTest, EdgeCasesOfTheGoals) {
     gs().editoron = false;
     EXPECT_TRUE(checkobjective(condition_for("littlebees", -1)));
 
-    // Breeding counters that were never written are not met and are not made up.
+    // Breeding counters that were never written are not met and are not made up (a new game
+    // starts without them; the program's start content has them at 0).
+    economix().newgamecounters();
+    genlog().erase("frogphotos");
     EXPECT_FALSE(checkobjective(Dictionary{{"value", "breedzebras"}, {"threshold", 0}}));
     EXPECT_FALSE(economix().froglog.has("breedzebra"));
     // The other counters are created at 0 for their later writers.
