@@ -2,6 +2,7 @@
 // title screen itself; until then it is an empty screen in the game's colours.
 #include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
+#include "game/hud/NoticeScenes.h"
 #include "game/story/StoryScenes.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Lights.h"
@@ -20,6 +21,7 @@ void register_game_scenes() {
     ObjectInfo::register_scene();
     Lights::register_scene();
     register_story_scenes();
+    register_notice_scenes();
 }
 
 }  // namespace miravel
