@@ -2,6 +2,7 @@
 // title screen itself; until then it is an empty screen in the game's colours.
 #include "engine/core/SceneBuilder.h"
 #include "game/core/App.h"
+#include "game/hud/NoticeScenes.h"
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
 #include "game/core/GameScene.h"
@@ -29,6 +30,7 @@ void register_game_scenes() {
     HUD::register_scene();
     GameScene::register_scene();
     AchievementCard::register_scene();
+    register_notice_scenes();
 }
 
 }  // namespace miravel
