@@ -358,6 +358,15 @@ mv::NodeSpec part(const char* key, const char* name, A... args) {
     return mv::node<Fallback>(name, args...);
 }
 
+// The popup layer: the queue's own scene once it is registered, else its fixed children.
+mv::NodeSpec popups() {
+    using namespace mv;
+    if (SceneRegistry::has("UI/UIpopups")) return instance("UI/UIpopups", "UIpopups");
+    return node<CanvasLayer>("UIpopups", 5).children(
+        node<Timer>("UIpopuptimer").set([](Timer& t) { t.wait_time = 0.5; }), node<Dialoguebox>("Dialoguebox"),
+        part<Node>("Tutorial/tutorial", "Tutorial"));
+}
+
 void GameScene::register_scene() {
     using namespace mv;
     ZoneScenes::register_scenes();
@@ -382,10 +391,8 @@ void GameScene::register_scene() {
             node<GameCamera>("Camera"),
             part<CanvasLayer>("UI/UI", "UI", 1),
             node<Node2D>("PadCursor"),
-            node<CanvasLayer>("UIpopups", 5).children(
-                node<Timer>("UIpopuptimer").set([](Timer& t) { t.wait_time = 0.5; }),
-                node<Dialoguebox>("Dialoguebox"),
-                part<Node>("Tutorial/tutorial", "Tutorial")),
+            popups(),
+            part<Node>("UI/loadscreen", "Loadscreen"),
             ZoneScenes::savingindicator(),
             node<Timer>("cooldown").set([](Timer& t) { t.one_shot = true; }),
             node<GameEvents>("Gameevents"));

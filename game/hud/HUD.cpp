@@ -1,4 +1,6 @@
 #include "game/hud/HUD.h"
+#include "game/hud/Popupsign.h"
+#include "game/hud/Simplepopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +88,10 @@ void HUD::ready() {
     gs.editorOFF.connect(this, [this] { editoroff(); });
     gs.harvestready.connect(this, [this](const std::string& item, Vector2) { additem(item); });
     gs.insectcollect.connect(this, [this](const std::string& kind, Vector2 at) { addinsect(kind, at); });
+    gs.popupsign.connect(this, [this](const std::string& first, const std::string& second, const std::string& picture) {
+        Popupsign::open(this, first, second, picture);
+    });
+    gs.simplepopup.connect(this, [this](const std::string& message) { Simplepopup::open(this, message); });
     // Until the money count-up comes, a change lands at once (a spend capped at what is held).
     gs.moneyup.connect(this, [](int64_t amount, const std::string& reason, const std::string& where) {
         GameState& g = gamestate();
