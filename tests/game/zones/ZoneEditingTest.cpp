@@ -94,6 +94,29 @@ protected:
         sdl::click(b->get_screen_rect().center());
         frames(2);
     }
+    struct Leg {
+        mv::Vector2 to;
+        CellMark mark;
+        const char* what;
+    };
+    // Pressed on its cell, moved leg by leg with the button held, then let go. The pointer
+    // aims a little below the middle of the cell: the snap floors, and window pixels are whole.
+    void drag(WetlandObject* obj, const std::vector<Leg>& legs) {
+        mv::Vector2 pointer = screen(middle(obj->get_position()));
+        sdl::button(true, pointer);
+        ASSERT_TRUE(obj->dragging);
+        for (const Leg& leg : legs) {
+            const mv::Vector2 next = screen(middle(leg.to) + mv::Vector2(0, 10));
+            sdl::motion(pointer, next, true);
+            pointer = next;
+            frames(3);
+            EXPECT_EQ(obj->get_position(), leg.to) << leg.what << ": on the lattice under the pointer";
+            EXPECT_EQ(obj->placeable, leg.mark != CellMark::NotFree) << leg.what;
+            EXPECT_EQ(mark(obj), GridSystem::markertint(leg.mark)) << leg.what;
+        }
+        sdl::button(false, pointer);
+        EXPECT_FALSE(obj->dragging);
+    }
     static mv::Color mark(WetlandObject* obj) {
         mv::Node* cells = obj->get_node("gridcells");
         auto* first = cells && cells->get_child_count() > 0 ? dynamic_cast<mv::CanvasItem*>(cells->get_child(0)) : nullptr;
@@ -132,30 +155,9 @@ TEST_F(ZoneEditing, APondIsDraggedTurnedDroppedAndSoldAndTheWaterFollows) {
     EXPECT_EQ(mark(pondB), GridSystem::markertint(CellMark::Free));
 
     // Dragged across the zone: the markers tell each place as it passes.
-    mv::Vector2 pointer = screen(middle(pondB->get_position()));
-    sdl::button(true, pointer);
-    ASSERT_TRUE(pondB->dragging);
-    struct Leg {
-        mv::Vector2 to;
-        CellMark mark;
-        const char* what;
-    };
-    const Leg legs[] = {
-        {lattice(42, 0), CellMark::NotFree, "on the big pond"},
-        {lattice(51, 2), CellMark::NotFree, "off the grid"},
-        {lattice(46, -4), CellMark::Free, "free cells beside the lonely bush"},
-    };
-    for (const Leg& leg : legs) {
-        const mv::Vector2 next = screen(middle(leg.to));
-        sdl::motion(pointer, next, true);
-        pointer = next;
-        frames(3);
-        EXPECT_EQ(pondB->get_position(), leg.to) << leg.what << ": on the lattice under the pointer";
-        EXPECT_EQ(pondB->placeable, leg.mark != CellMark::NotFree) << leg.what;
-        EXPECT_EQ(mark(pondB), GridSystem::markertint(leg.mark)) << leg.what;
-    }
-    sdl::button(false, pointer);
-    EXPECT_FALSE(pondB->dragging);
+    drag(pondB, {{lattice(42, 0), CellMark::NotFree, "on the big pond"},
+                 {lattice(51, 2), CellMark::NotFree, "off the grid"},
+                 {lattice(46, -4), CellMark::Free, "free cells beside the lonely bush"}});
     EXPECT_TRUE(gs.camdragon);
     EXPECT_FALSE(pondB->placed) << "let go, still carried until dropped";
 
@@ -168,6 +170,8 @@ TEST_F(ZoneEditing, APondIsDraggedTurnedDroppedAndSoldAndTheWaterFollows) {
     EXPECT_EQ(gs.selectedobject.get(), nullptr);
     EXPECT_FALSE(pondB->get_node_as<mv::CanvasItem>("gridcells")->is_visible());
     EXPECT_EQ(gamecam->get_position(), lattice(44, 0)) << "the view stayed while the pond was carried";
+    EXPECT_GT(frame(plantB), 0) << "the water goes in steps, not at once";
+    EXPECT_EQ(frame(lonely), 0);
 
     // The plant it left dries out step by step; the lonely bush is watered now.
     run_for(10.0);
@@ -197,6 +201,19 @@ TEST_F(ZoneEditing, APondIsDraggedTurnedDroppedAndSoldAndTheWaterFollows) {
     EXPECT_EQ(frame(lonely), 0) << "its pond was sold";
     EXPECT_FALSE((*record("H6"))["objdata"]["watered"].as_bool());
     EXPECT_EQ(frame(plantA), 2);
+
+    // A plant carried shows where a pond would water it, and steps up once dropped there.
+    click(screen(middle(plantB->get_position())));
+    ASSERT_EQ(gs.selectedobject.get(), plantB);
+    drag(plantB, {{lattice(45, 5), CellMark::Free, "dry free cell"},
+                  {lattice(42, 0), CellMark::NotFree, "on the big pond"},
+                  {lattice(43, 1), CellMark::Watered, "beside the big pond"}});
+    press(plantB, "DropButton");
+    ASSERT_TRUE(plantB->placed);
+    run_for(10.0);
+    EXPECT_EQ(frame(plantB), 2);
+    EXPECT_EQ((*record("H3"))["position"].as_vector2(), lattice(43, 1));
+    EXPECT_TRUE((*record("H3"))["objdata"]["watered"].as_bool());
 }
 
 TEST_F(ZoneEditing, AClickOnObjectsOneBehindAnotherPicksOnlyTheFrontOne) {
@@ -304,5 +321,25 @@ TEST_F(ZoneEditing, TheZoneReadsAtEveryZoom) {
         const mv::Vector2 water = screen(pondA->get_position() + footprint::centre(2, 2));
         const mv::Color c = shot.get_pixel(static_cast<int>(water.x), static_cast<int>(water.y));
         EXPECT_GT(c.b, c.r) << "zoom " << zoom;
+    }
+}
+
+TEST_F(ZoneEditing, APondLandsUnderThePointerAtEveryZoom) {
+    GameState& gs = gamestate();
+    build_zone();
+    run_for(0.5);
+    for (double zoom : {0.5, 1.0, 1.4}) {
+        SCOPED_TRACE(zoom);
+        gamecam->setzoom(zoom);
+        frames(1);
+        const mv::Vector2 home = pondB->get_position();
+        const mv::Vector2 there = home == lattice(46, 3) ? lattice(46, -4) : lattice(46, 3);
+        click(screen(middle(home)));
+        ASSERT_EQ(gs.selectedobject.get(), pondB);
+        drag(pondB, {{there, CellMark::Free, "free cells"}});
+        press(pondB, "DropButton");
+        ASSERT_TRUE(pondB->placed);
+        EXPECT_EQ(gs.homeobj[2]["position"].as_vector2(), there);
+        EXPECT_EQ(gamecam->get_position(), lattice(44, 0));
     }
 }
