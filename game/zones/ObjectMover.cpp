@@ -156,11 +156,10 @@ void ObjectMover::mouseclick(const mv::InputEvent& ev, IPlaceable& obj) {
         if (!gs.mobilephone) startdrag(obj, drag->position);
     } else if (is_left(mb) && mb->pressed && !obj.dragging && mb->has_pointer_position()) {
         startdrag(obj, mb->position);
+        helddrag_ = obj.dragging;
         if (obj.dragging) pointer_shape(mv::CursorShape::Move);
     } else if (is_left(mb) && !mb->pressed && obj.dragging) {
-        pointer_shape(mv::CursorShape::Arrow);
-        obj.dragging = false;
-        gs.camdragon = true;
+        enddrag(obj);
     }
 
     // A phone: a new touch while carrying grabs the object where the finger is.
@@ -172,6 +171,13 @@ void ObjectMover::mouseclick(const mv::InputEvent& ev, IPlaceable& obj) {
             gs.camdragon = true;
         }
     }
+}
+
+void ObjectMover::enddrag(IPlaceable& obj) {
+    pointer_shape(mv::CursorShape::Arrow);
+    obj.dragging = false;
+    helddrag_ = false;
+    gamestate().camdragon = true;
 }
 
 void ObjectMover::physics_process(double) { carrystep(); }
@@ -216,7 +222,14 @@ mv::Vector2 ObjectMover::pointertarget(IPlaceable& obj, mv::Camera2D& c) {
 void ObjectMover::carrystep() {
     if (gamestate().gamestatus != "game") return;
     IPlaceable* obj = placeable();
-    if (!obj || !obj->dragging) return;
+    if (!obj || !obj->dragging) {
+        helddrag_ = false;
+        return;
+    }
+    if (helddrag_ && !gamestate().joypadon && !mv::Input::is_mouse_button_pressed(mv::MOUSE_BUTTON_LEFT)) {
+        enddrag(*obj);
+        return;
+    }
     obj->checkoverlaps();
     obj = placeable();  // the test may have ended the carry
     mv::Camera2D* c = camera();

@@ -52,6 +52,11 @@ private:
     void mouseclick(const mv::InputEvent& ev, IPlaceable& obj);
     mv::Vector2 padtarget(IPlaceable& obj, mv::Camera2D& c);
     mv::Vector2 pointertarget(IPlaceable& obj, mv::Camera2D& c);
+    void enddrag(IPlaceable& obj);
+
+    // A carry held with the left button: its release may land beside the object (the object
+    // stays inside the view and on the lattice), so the carry step watches the button too.
+    bool helddrag_ = false;
 };
 
 }  // namespace miravel

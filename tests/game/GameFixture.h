@@ -11,6 +11,10 @@
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMap.h"
+#include "engine/io/Translation.h"
+#include "engine/ui/Gui.h"
 #include "engine/io/Files.h"
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
@@ -42,6 +46,20 @@ protected:
         mv::Clock::use_simulated(false);
         std::error_code ec;
         std::filesystem::remove_all(user_dir, ec);
+    }
+    // Input through the engine's path into this tree, from a clean action map, with the GUI
+    // and the English texts; detach_input in TearDown.
+    void attach_input() {
+        mv::InputMap::singleton().clear();
+        mv::Input::reset();
+        mv::Input::attach_tree(tree.get());
+        mv::install_gui(*tree);
+        mv::translations().load_res_folder("UI/translations");
+        mv::translations().set_locale("en");
+    }
+    static void detach_input() {
+        mv::Input::attach_tree(nullptr);
+        mv::Input::reset();
     }
     // Frames of 1/60 s until `seconds` have passed.
     void run_for(double seconds) {

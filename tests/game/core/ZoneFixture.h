@@ -88,12 +88,7 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         g_calls.clear();
-        mv::InputMap::singleton().clear();
-        mv::Input::reset();
-        mv::Input::attach_tree(tree.get());
-        mv::install_gui(*tree);
-        mv::translations().load_res_folder("UI/translations");
-        mv::translations().set_locale("en");
+        attach_input();
         use_test_item_table();
         register_test_scenes();
 
@@ -112,8 +107,7 @@ protected:
         tree->advance(1.0 / 60.0);
     }
     void TearDown() override {
-        mv::Input::attach_tree(nullptr);
-        mv::Input::reset();
+        detach_input();
         GameFixture::TearDown();
     }
 

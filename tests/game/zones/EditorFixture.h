@@ -18,6 +18,7 @@
 #include "game/zones/GridSystem.h"
 #include "game/zones/ObjectMenu.h"
 #include "game/zones/ObjectMover.h"
+#include "tests/game/zones/EditorInput.h"
 #include "tests/game/core/ZoneFixture.h"
 
 namespace miravel::test {
@@ -101,27 +102,6 @@ public:
     void _on_WalkButton_pressed() override { note("walk:" + name()); }
 };
 
-// The pad cursor as far as the editor needs it: it presses what lies under it on pad A's
-// release, with a made-up press that carries no pointer, as the real cursor does.
-class TestPadCursor : public mv::Node2D {
-public:
-    TestPadCursor() : mv::Node2D("PadCursor") {}
-    bool isactive = false;
-    static const Properties& class_properties() {
-        static const Properties table = Properties::declare<TestPadCursor>("TestPadCursor", mv::Node2D::class_properties())
-            .add("isactive", &TestPadCursor::isactive);
-        return table;
-    }
-    const Properties& properties() const override { return class_properties(); }
-    void unhandled_input(const mv::InputEvent& ev) override {
-        auto* b = ev.as<mv::InputEventJoypadButton>();
-        if (!b || b->button_index != mv::JOY_BUTTON_A || b->pressed) return;
-        const auto press = mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true);
-        for (mv::Area2D* a : mv::PhysicsWorld2D::for_tree(get_tree())->intersect_point(get_global_position()))
-            if (auto* m = a->get_node_as<ObjectMover>("objectmover")) m->_on_object_input_event(press);
-    }
-};
-
 class EditorFixture : public ZoneFixture {
 protected:
     inline static const mv::Vector2 kWindow{1280, 720};
@@ -165,26 +145,8 @@ protected:
     mv::Vector2 screen(mv::Vector2 world) const { return camera->world_to_screen(world); }
     mv::Vector2 world(mv::Vector2 window) const { return camera->screen_to_world(window); }
 
-    static void sdl_button(bool down, mv::Vector2 at) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = static_cast<Sint32>(at.x);
-        e.button.y = static_cast<Sint32>(at.y);
-        mv::SdlInput::handle(e);
-    }
-    static void sdl_motion(mv::Vector2 from, mv::Vector2 to, bool held) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-        e.motion.x = static_cast<Sint32>(to.x);
-        e.motion.y = static_cast<Sint32>(to.y);
-        e.motion.xrel = static_cast<Sint32>(to.x - from.x);
-        e.motion.yrel = static_cast<Sint32>(to.y - from.y);
-        mv::SdlInput::handle(e);
-    }
+    static void sdl_button(bool down, mv::Vector2 at) { sdl::button(down, at); }
+    static void sdl_motion(mv::Vector2 from, mv::Vector2 to, bool held) { sdl::motion(from, to, held); }
     // A click on a menu button where it shows on screen.
     void press_button(const char* name, TestPlaceable* o) {
         auto* b = o->menu->get_node_as<mv::Control>(name);
@@ -192,11 +154,7 @@ protected:
         click(b->get_screen_rect().center());
         tree->advance(1.0 / 60.0);
     }
-    // Pad A pressed and let go, as the pad sends it.
-    void pad_a() {
-        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));
-        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, false));
-    }
+    static void pad_a() { sdl::pad_a(); }
     // Picked up by a click, as the player does first.
     void pick_up(TestPlaceable* o) {
         click(screen(o->get_global_position()));

@@ -74,6 +74,36 @@ TEST_F(ObjectMoverTest, CarryingIsKeptInsideTheView) {
     EXPECT_LE(obj->get_position().x, world({1280, 0}).x - 50 + 1e-6);
 }
 
+TEST_F(ObjectMoverTest, ALetGoAwayFromTheObjectEndsTheDrag) {
+    GameState& gs = gamestate();
+    auto* obj = place("chair", kView);
+    pick_up(obj);
+    const mv::Vector2 grab = screen(kView);
+    sdl_button(true, grab);
+    // Past the top of the view: the object stays inside it, so the pointer leaves its area.
+    const mv::Vector2 out{640, 4};
+    sdl_motion(grab, out, true);
+    tree->advance(1.0 / 60.0);
+    ASSERT_FALSE(obj->contains_point(world(out))) << "the release lands beside the object";
+    sdl_button(false, out);
+    tree->advance(1.0 / 60.0);
+    EXPECT_FALSE(obj->dragging);
+    EXPECT_TRUE(gs.camdragon);
+    EXPECT_EQ(mv::Input::get_current_cursor_shape(), mv::CursorShape::Arrow);
+    const mv::Vector2 stays = obj->get_position();
+    sdl_motion(out, {900, 500}, false);
+    tree->advance(1.0 / 60.0);
+    expect_near(obj->get_position(), stays, "no longer follows the pointer");
+    EXPECT_EQ(gs.selectedobject.get(), obj) << "still carried until dropped";
+
+    // The move button's carry needs no button held.
+    press_button("MoveButton", obj);
+    sdl_motion({900, 500}, {700, 400}, false);
+    tree->advance(1.0 / 60.0);
+    EXPECT_TRUE(obj->dragging);
+    expect_near(obj->get_position(), world({700, 400}) - obj->dragoffset, "follows the pointer");
+}
+
 TEST_F(ObjectMoverTest, PadPicksUpCarriesAndDropsWithTheCursor) {
     GameState& gs = gamestate();
     gs.joypadon = true;

@@ -11,6 +11,7 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Node2D.h"
+#include "engine/render/Shapes.h"
 #include "game/core/App.h"
 #include "game/core/GameState.h"
 #include "game/zones/ArtIndex.h"
@@ -63,6 +64,16 @@ protected:
     // A lattice point of the zone: m steps along the first grid axis, n along the second.
     // The first home grid holds the cells of the lattice points m = 38 .. 49, n = -7 .. 6.
     static mv::Vector2 lattice(int m, int n) { return GridSystem::orthoTOdim({60.0 * m, 60.0 * n}); }
+
+    // Ground under the first home grid and the grids' lattice shown, for pictures.
+    void lay_ground() {
+        auto* ground = bg->add_child(std::make_unique<mv::Polygon2D>(
+            "Ground", std::vector<mv::Vector2>{{1500, 300}, {3700, 300}, {3700, 1600}, {1500, 1600}},
+            mv::Color(0.55, 0.62, 0.38, 1)));
+        bg->move_child(ground, 0);
+        for (mv::Ref<mv::Node>& g : gamestate().wetlandgrids)
+            if (auto* grid = dynamic_cast<GridSystem*>(g.get())) grid->showgrid();
+    }
 
     // A record of the home list, spawned as a zone load does; the object after its 0.2 s.
     mv::Node* load(const std::string& type, mv::Vector2 pos, mv::Dictionary objdata = {}) {

@@ -8,7 +8,6 @@
 
 #include "engine/render/DrawTree.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shapes.h"
 #include "game/zones/Footprint.h"
 #include "tests/game/zones/WetlandFixture.h"
 
@@ -20,13 +19,7 @@ using ZoneLook = WetlandFixture;
 }
 
 TEST_F(ZoneLook, ObjectsDrawOnTheirCellsAtEveryZoom) {
-    // Ground under the first home grid.
-    auto* ground = bg->add_child(std::make_unique<mv::Polygon2D>(
-        "Ground", std::vector<mv::Vector2>{{1700, 300}, {3300, 300}, {3300, 1300}, {1700, 1300}},
-        mv::Color(0.55, 0.62, 0.38, 1)));
-    bg->move_child(ground, 0);
-    for (mv::Ref<mv::Node>& g : gamestate().wetlandgrids)
-        if (auto* grid = dynamic_cast<GridSystem*>(g.get())) grid->showgrid();
+    lay_ground();
     load("pond5", lattice(43, 1));
     load("pond1", lattice(46, -2));
     load("pond3", lattice(41, 4));
