@@ -119,6 +119,13 @@ public:
     void queue_delete(Node* n);
     void free_at_frame_end(std::unique_ptr<Node> removed);
     void structure_changed() { ++structure_version_; }
+    // Bumped whenever a node is added, removed or moved: caches of tree shape compare it.
+    uint64_t structure_version() const { return structure_version_; }
+    // Brings every node's tree_order() up to date; returns the stamp it is valid for.
+    uint64_t refresh_tree_order() {
+        refresh_order();
+        return order_version_;
+    }
     void schedule_time(double seconds, TaskWake wake);
     void schedule_frames(int frames, TaskWake wake);
     void schedule_physics(int frames, TaskWake wake);
