@@ -16,7 +16,7 @@ namespace {
 struct AreaShapes {
     Area2D* area = nullptr;
     const CanvasLayer* canvas = nullptr;
-    std::vector<PlacedShape> shapes;
+    std::vector<const PlacedShape*> shapes;  // kept by the shapes, unchanged until handlers run
     std::vector<int> index;  // shape_idx of each placed shape
     Rect2 bounds;
     size_t order = 0;
@@ -30,18 +30,23 @@ AreaShapes gather(Area2D* a, size_t order) {
     const auto& shapes = a->shapes();
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (!shapes[i]->is_active()) continue;
-        PlacedShape p = shapes[i]->placed();
+        const PlacedShape& p = shapes[i]->placed_now();
         s.bounds = s.shapes.empty() ? p.bounds : s.bounds.merge(p.bounds);
-        s.shapes.push_back(std::move(p));
+        s.shapes.push_back(&p);
         s.index.push_back(static_cast<int>(i));
     }
     return s;
 }
 
+// Boxes that share at least an edge (touching shapes may count as overlapping).
+bool boxes_meet(const Rect2& a, const Rect2& b) {
+    return !(b.position.x > a.end().x || a.position.x > b.end().x || b.position.y > a.end().y || a.position.y > b.end().y);
+}
+
 bool any_overlap(const AreaShapes& a, const AreaShapes& b) {
-    for (const auto& sa : a.shapes)
-        for (const auto& sb : b.shapes)
-            if (sa.overlaps(sb)) return true;
+    for (const PlacedShape* sa : a.shapes)
+        for (const PlacedShape* sb : b.shapes)
+            if (boxes_meet(sa->bounds, sb->bounds) && sa->overlaps(*sb)) return true;
     return false;
 }
 
@@ -140,9 +145,7 @@ void PhysicsWorld2D::step() {
             const AreaShapes& a = all[i];
             const AreaShapes& b = all[j];
             if (a.canvas != b.canvas || !sees(a.area, b.area)) return;
-            if (b.bounds.position.x > a.bounds.end().x || a.bounds.position.x > b.bounds.end().x ||
-                b.bounds.position.y > a.bounds.end().y || a.bounds.position.y > b.bounds.end().y)
-                return;
+            if (!boxes_meet(a.bounds, b.bounds)) return;
             if (any_overlap(a, b)) found[i].push_back(j);
         };
         for (size_t i = 0; i < all.size(); ++i) {
@@ -174,6 +177,11 @@ void PhysicsWorld2D::step() {
         Area2D* a = all[i].area;
         if (found[i].empty() && a->overlaps_.empty()) continue;  // nothing seen before or now
         std::sort(found[i].begin(), found[i].end());
+        // The same list as before (the usual case): nothing to install or tell.
+        if (found[i].size() == a->overlaps_.size() &&
+            std::equal(found[i].begin(), found[i].end(), a->overlaps_.begin(),
+                       [&](size_t k, const Ref<Area2D>& r) { return r.get() == all[k].area; }))
+            continue;
         std::vector<Ref<Area2D>> now;
         now.reserve(found[i].size());
         for (size_t k : found[i]) now.emplace_back(all[k].area);

@@ -102,6 +102,43 @@ TEST(AreaList, PickingAndPointQueriesFollowTreeOrderAfterAMove) {
     EXPECT_EQ(world->intersect_point({0, 0}), (std::vector<Area2D*>{second, first}));
 }
 
+TEST(AreaList, ShapeResizedOrMovedIsSeenOnTheNextStep) {
+    SceneTree tree;
+    auto* a = add_area(tree.root(), "A", {0, 0}, Shape2D::circle(5));
+    auto* b = add_area(tree.root(), "B", {30, 0}, Shape2D::circle(5));
+    auto* shape = dynamic_cast<CollisionShape2D*>(a->get_node("Shape"));
+    step(tree);
+    EXPECT_FALSE(a->overlaps_area(b));
+    ASSERT_TRUE(shape->set_property("radius", 40.0));
+    step(tree);
+    EXPECT_TRUE(a->overlaps_area(b));
+    shape->set_shape(Shape2D::rectangle(Vector2(4, 4)));
+    step(tree);
+    EXPECT_FALSE(a->overlaps_area(b));
+    b->set_position({3, 0});
+    step(tree);
+    EXPECT_TRUE(a->overlaps_area(b));
+}
+
+TEST(AreaList, MovingIntoALayerChangesTheCanvas) {
+    SceneTree tree;
+    auto* layer = tree.root()->create_child<CanvasLayer>("Layer");
+    auto* holder = tree.root()->create_child<Node2D>("Holder");
+    auto* a = add_area(holder, "A", {0, 0}, Shape2D::circle(5));
+    auto* b = add_area(layer, "B", {0, 0}, Shape2D::circle(5));
+    step(tree);
+    EXPECT_EQ(a->get_canvas_layer(), nullptr);
+    EXPECT_FALSE(a->overlaps_area(b));
+    holder->reparent(layer);
+    EXPECT_EQ(a->get_canvas_layer(), layer);
+    EXPECT_EQ(a->get_parent_item(), holder);
+    step(tree);
+    EXPECT_TRUE(a->overlaps_area(b));
+    auto held = layer->remove_child(holder);
+    EXPECT_EQ(a->get_canvas_layer(), nullptr);  // outside any tree: looked up afresh
+    EXPECT_EQ(a->get_parent_item(), holder);
+}
+
 // Layouts the grid must not get wrong: crowded small areas, a few wide ones spanning many
 // cells, areas on a layer, mixed flags and masks; moved between steps.
 struct Layout {
