@@ -90,6 +90,8 @@ public:
     bool is_inside_tree() const { return tree_ != nullptr; }
     SceneTree* get_tree() const { return tree_; }
     bool is_node_ready() const { return ready_done_; }
+    // Position in a depth-first walk of the tree, valid after SceneTree::refresh_tree_order().
+    uint64_t tree_order() const { return order_; }
 
     // ---- processing
     void set_process(bool on) { process_on_ = on; }

@@ -3,6 +3,7 @@
 // "every 0.5 s" or "after 10 s" are checked exactly and fast.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -118,7 +119,15 @@ public:
     void group_leave(Node* n, const std::string& g);
     void queue_delete(Node* n);
     void free_at_frame_end(std::unique_ptr<Node> removed);
-    void structure_changed() { ++structure_version_; }
+    void structure_changed() { structure_version_ = next_structure_stamp(); }
+    // New whenever a node is added, removed or moved, and never repeated by any tree, so caches
+    // of tree shape compare it alone.
+    uint64_t structure_version() const { return structure_version_; }
+    // Brings every node's tree_order() up to date; returns the stamp it is valid for.
+    uint64_t refresh_tree_order() {
+        refresh_order();
+        return order_version_;
+    }
     void schedule_time(double seconds, TaskWake wake);
     void schedule_frames(int frames, TaskWake wake);
     void schedule_physics(int frames, TaskWake wake);
@@ -151,7 +160,11 @@ private:
 
     // Rebuilt, never edited, so a walk in progress keeps its own copy alive.
     std::shared_ptr<const std::vector<Ref<Node>>> order_cache_;
-    uint64_t structure_version_ = 1;
+    static uint64_t next_structure_stamp() {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
+    uint64_t structure_version_ = next_structure_stamp();
     uint64_t order_version_ = 0;
     bool any_priority_ = false;
 

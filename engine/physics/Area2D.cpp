@@ -37,18 +37,29 @@ std::vector<CollisionShape2D*> Area2D::get_shapes() const {
     return out;
 }
 
+const std::vector<CollisionShape2D*>& Area2D::shapes() const {
+    SceneTree* t = get_tree();
+    const uint64_t now = t ? t->structure_version() : 0;
+    if (now == 0 || now != shapes_at_) {
+        shape_cache_.clear();
+        collect_shapes(this, shape_cache_);
+        shapes_at_ = now;
+    }
+    return shape_cache_;
+}
+
 int Area2D::shape_at(const Vector2& canvas_point) const {
-    auto shapes = get_shapes();
+    const auto& shapes = this->shapes();
     for (size_t i = 0; i < shapes.size(); ++i)
         if (shapes[i]->contains_canvas_point(canvas_point)) return static_cast<int>(i);
     return -1;
 }
 
 bool Area2D::shapes_overlap(const Area2D& other) const {
-    for (auto* a : get_shapes()) {
+    for (auto* a : shapes()) {
         if (!a->is_active()) continue;
         PlacedShape pa = a->placed();
-        for (auto* b : other.get_shapes())
+        for (auto* b : other.shapes())
             if (b->is_active() && pa.overlaps(b->placed())) return true;
     }
     return false;
@@ -76,6 +87,7 @@ Vector2 Area2D::get_global_mouse_position() const {
 void Area2D::enter_tree() {
     Node2D::enter_tree();
     world_ = PhysicsWorld2D::for_tree(get_tree());
+    if (world_) world_->area_entering(this);
 }
 
 void Area2D::exit_tree() {
@@ -84,6 +96,7 @@ void Area2D::exit_tree() {
     world_ = nullptr;
     overlaps_.clear();
     hovered_ = false;
+    shapes_at_ = 0;
 }
 
 const Node::Properties& Area2D::class_properties() {

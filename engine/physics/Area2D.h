@@ -43,6 +43,8 @@ public:
     // ---- shapes
     // Owned shapes in tree order; a shape's index here is its shape_idx.
     std::vector<CollisionShape2D*> get_shapes() const;
+    // The same, kept until the tree changes shape (every step reads it).
+    const std::vector<CollisionShape2D*>& shapes() const;
     // Index of the first active shape holding the canvas point, or -1.
     int shape_at(const Vector2& canvas_point) const;
     bool contains_point(const Vector2& canvas_point) const { return shape_at(canvas_point) >= 0; }
@@ -85,6 +87,8 @@ private:
     bool hovered_ = false;
     std::vector<Ref<Area2D>> overlaps_;
     PhysicsWorld2D* world_ = nullptr;
+    mutable std::vector<CollisionShape2D*> shape_cache_;
+    mutable uint64_t shapes_at_ = 0;  // structure version of shape_cache_; 0: none
 };
 
 }  // namespace mv

@@ -20,6 +20,16 @@ Area2D* CollisionShape2D::get_area() const {
     return nullptr;
 }
 
+const PlacedShape& CollisionShape2D::placed_now() const {
+    const Transform2D xf = get_global_transform();
+    if (placed_rev_ != shape_rev_ || !(xf == placed_xf_)) {
+        placed_ = shape_.placed(xf);
+        placed_xf_ = xf;
+        placed_rev_ = shape_rev_;
+    }
+    return placed_;
+}
+
 bool CollisionShape2D::contains_canvas_point(const Vector2& p) const {
     if (!is_active()) return false;
     Transform2D xf = get_global_transform();
@@ -68,6 +78,7 @@ const Node::Properties& CollisionShape2D::class_properties() {
                 [](CollisionShape2D& c, double r) {
                     if (c.shape_.type != Type::Circle) return false;
                     c.shape_.radius = r;
+                    ++c.shape_rev_;
                     return true;
                 })
             .add(
@@ -78,6 +89,7 @@ const Node::Properties& CollisionShape2D::class_properties() {
                 [](CollisionShape2D& c, Vector2 s) {
                     if (c.shape_.type != Type::Rectangle) return false;
                     c.shape_.size = s;
+                    ++c.shape_rev_;
                     return true;
                 });
     return table;

@@ -15,7 +15,10 @@ public:
     CollisionShape2D(std::string name, Shape2D shape);
 
     const Shape2D& get_shape() const { return shape_; }
-    void set_shape(Shape2D shape) { shape_ = std::move(shape); }
+    void set_shape(Shape2D shape) {
+        shape_ = std::move(shape);
+        ++shape_rev_;
+    }
     bool is_disabled() const { return disabled_; }
     void set_disabled(bool d) { disabled_ = d; }
     // A shape that takes part: enabled and with an area.
@@ -26,6 +29,8 @@ public:
 
     // Canvas-space placement and point test (point in the canvas of this node).
     PlacedShape placed() const { return shape_.placed(get_global_transform()); }
+    // The same, kept while neither the shape nor its global transform changes (each step reads it).
+    const PlacedShape& placed_now() const;
     bool contains_canvas_point(const Vector2& p) const;
 
     // Outlines for looking at shapes while developing.
@@ -40,6 +45,10 @@ public:
 private:
     Shape2D shape_;
     bool disabled_ = false;
+    uint64_t shape_rev_ = 1;
+    mutable PlacedShape placed_;
+    mutable Transform2D placed_xf_;
+    mutable uint64_t placed_rev_ = 0;  // shape_rev_ placed_ was made from; 0: none
 };
 
 }  // namespace mv

@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -10,16 +12,11 @@ namespace mv {
 
 namespace {
 
-void collect_areas(Node* n, std::vector<Area2D*>& out) {
-    if (auto* a = dynamic_cast<Area2D*>(n)) out.push_back(a);
-    for (Node* c : n->get_children()) collect_areas(c, out);
-}
-
 // One area's active shapes on its canvas, for a step or a query.
 struct AreaShapes {
     Area2D* area = nullptr;
     const CanvasLayer* canvas = nullptr;
-    std::vector<PlacedShape> shapes;
+    std::vector<const PlacedShape*> shapes;  // kept by the shapes, unchanged until handlers run
     std::vector<int> index;  // shape_idx of each placed shape
     Rect2 bounds;
     size_t order = 0;
@@ -30,21 +27,26 @@ AreaShapes gather(Area2D* a, size_t order) {
     s.area = a;
     s.order = order;
     s.canvas = a->get_canvas_layer();
-    auto shapes = a->get_shapes();
+    const auto& shapes = a->shapes();
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (!shapes[i]->is_active()) continue;
-        PlacedShape p = shapes[i]->placed();
+        const PlacedShape& p = shapes[i]->placed_now();
         s.bounds = s.shapes.empty() ? p.bounds : s.bounds.merge(p.bounds);
-        s.shapes.push_back(std::move(p));
+        s.shapes.push_back(&p);
         s.index.push_back(static_cast<int>(i));
     }
     return s;
 }
 
+// Boxes that share at least an edge (touching shapes may count as overlapping).
+bool boxes_meet(const Rect2& a, const Rect2& b) {
+    return !(b.position.x > a.end().x || a.position.x > b.end().x || b.position.y > a.end().y || a.position.y > b.end().y);
+}
+
 bool any_overlap(const AreaShapes& a, const AreaShapes& b) {
-    for (const auto& sa : a.shapes)
-        for (const auto& sb : b.shapes)
-            if (sa.overlaps(sb)) return true;
+    for (const PlacedShape* sa : a.shapes)
+        for (const PlacedShape* sb : b.shapes)
+            if (boxes_meet(sa->bounds, sb->bounds) && sa->overlaps(*sb)) return true;
     return false;
 }
 
@@ -76,38 +78,92 @@ PhysicsWorld2D::PhysicsWorld2D(SceneTree& tree) : tree_(&tree) {
 
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
-std::vector<Area2D*> PhysicsWorld2D::areas() const {
-    std::vector<Area2D*> out;
-    if (SceneTree* t = tree_.get()) collect_areas(t->root(), out);
-    return out;
+void PhysicsWorld2D::area_entering(Area2D* area) {
+    areas_.push_back(area);  // sorted into tree order on the next read
+    sorted_at_ = 0;
+}
+
+const std::vector<Area2D*>& PhysicsWorld2D::areas() const {
+    SceneTree* t = tree_.get();
+    if (!t) {
+        areas_.clear();
+        return areas_;
+    }
+    const uint64_t stamp = t->refresh_tree_order();
+    if (stamp != sorted_at_) {
+        std::sort(areas_.begin(), areas_.end(), [](const Area2D* a, const Area2D* b) { return a->tree_order() < b->tree_order(); });
+        sorted_at_ = stamp;
+    }
+    return areas_;
 }
 
 void PhysicsWorld2D::step() {
-    std::vector<Area2D*> list = areas();
+    const std::vector<Area2D*>& list = areas();
     std::vector<AreaShapes> all;
     all.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) all.push_back(gather(list[i], i));
 
-    // Sweep along x: only pairs whose boxes share an x range are tested.
-    std::vector<size_t> by_x;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (!all[i].shapes.empty()) by_x.push_back(i);
-    std::sort(by_x.begin(), by_x.end(), [&](size_t a, size_t b) {
-        return all[a].bounds.position.x < all[b].bounds.position.x;
-    });
+    // Broad phase: seen areas go into a uniform grid of their boxes; each monitoring area
+    // tests only what shares a cell with it. Lists come out in tree order (sorted below).
     std::vector<std::vector<size_t>> found(all.size());
-    for (size_t i = 0; i < by_x.size(); ++i) {
-        const AreaShapes& a = all[by_x[i]];
-        for (size_t j = i + 1; j < by_x.size(); ++j) {
-            const AreaShapes& b = all[by_x[j]];
-            if (b.bounds.position.x > a.bounds.end().x) break;
-            if (a.canvas != b.canvas) continue;
-            if (b.bounds.position.y > a.bounds.end().y || a.bounds.position.y > b.bounds.end().y) continue;
-            bool ab = sees(a.area, b.area), ba = sees(b.area, a.area);
-            if (!ab && !ba) continue;
-            if (!any_overlap(a, b)) continue;
-            if (ab) found[a.order].push_back(b.order);
-            if (ba) found[b.order].push_back(a.order);
+    double span = 0.0;
+    size_t boxed = 0;
+    for (const AreaShapes& a : all)
+        if (!a.shapes.empty()) {
+            span += std::max(a.bounds.size.x, a.bounds.size.y);
+            ++boxed;
+        }
+    if (boxed > 0) {
+        const double cell = std::max(span / static_cast<double>(boxed), 1.0);
+        struct Cells {
+            long x0, y0, x1, y1;
+        };
+        auto cells_of = [cell](const Rect2& r) {
+            return Cells{static_cast<long>(std::floor(r.position.x / cell)), static_cast<long>(std::floor(r.position.y / cell)),
+                         static_cast<long>(std::floor(r.end().x / cell)), static_cast<long>(std::floor(r.end().y / cell))};
+        };
+        auto key = [](long x, long y) { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y); };
+        constexpr long kMaxCells = 64;  // boxes wider than this many cells are tested against everyone
+        std::vector<std::pair<uint64_t, size_t>> grid;
+        std::vector<size_t> wide;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const AreaShapes& b = all[i];
+            if (b.shapes.empty() || !b.area->is_monitorable()) continue;
+            const Cells c = cells_of(b.bounds);
+            if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
+                wide.push_back(i);
+                continue;
+            }
+            for (long x = c.x0; x <= c.x1; ++x)
+                for (long y = c.y0; y <= c.y1; ++y) grid.emplace_back(key(x, y), i);
+        }
+        std::sort(grid.begin(), grid.end());
+        std::vector<size_t> met(all.size(), SIZE_MAX);  // last seer that tested each area
+        auto test = [&](size_t i, size_t j) {
+            if (i == j || met[j] == i) return;
+            met[j] = i;
+            const AreaShapes& a = all[i];
+            const AreaShapes& b = all[j];
+            if (a.canvas != b.canvas || !sees(a.area, b.area)) return;
+            if (!boxes_meet(a.bounds, b.bounds)) return;
+            if (any_overlap(a, b)) found[i].push_back(j);
+        };
+        for (size_t i = 0; i < all.size(); ++i) {
+            const AreaShapes& a = all[i];
+            if (a.shapes.empty() || !a.area->is_monitoring()) continue;
+            for (size_t j : wide) test(i, j);
+            const Cells c = cells_of(a.bounds);
+            if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
+                for (size_t j = 0; j < all.size(); ++j)
+                    if (!all[j].shapes.empty() && all[j].area->is_monitorable()) test(i, j);
+                continue;
+            }
+            for (long x = c.x0; x <= c.x1; ++x)
+                for (long y = c.y0; y <= c.y1; ++y) {
+                    const uint64_t k = key(x, y);
+                    auto it = std::lower_bound(grid.begin(), grid.end(), std::make_pair(k, size_t{0}));
+                    for (; it != grid.end() && it->first == k; ++it) test(i, it->second);
+                }
         }
     }
 
@@ -117,10 +173,15 @@ void PhysicsWorld2D::step() {
         std::vector<Ref<Area2D>> exited, entered;
     };
     std::vector<Change> changes;
-    watchers_.clear();
     for (size_t i = 0; i < all.size(); ++i) {
         Area2D* a = all[i].area;
+        if (found[i].empty() && a->overlaps_.empty()) continue;  // nothing seen before or now
         std::sort(found[i].begin(), found[i].end());
+        // The same list as before (the usual case): nothing to install or tell.
+        if (found[i].size() == a->overlaps_.size() &&
+            std::equal(found[i].begin(), found[i].end(), a->overlaps_.begin(),
+                       [&](size_t k, const Ref<Area2D>& r) { return r.get() == all[k].area; }))
+            continue;
         std::vector<Ref<Area2D>> now;
         now.reserve(found[i].size());
         for (size_t k : found[i]) now.emplace_back(all[k].area);
@@ -134,7 +195,6 @@ void PhysicsWorld2D::step() {
         for (const auto& n : now)
             if (!a->overlaps_area(n.get())) c.entered.push_back(n);
         a->overlaps_ = std::move(now);
-        if (!a->overlaps_.empty()) watchers_.emplace_back(a);
         if (!c.exited.empty() || !c.entered.empty()) changes.push_back(std::move(c));
     }
     for (auto& c : changes) {
@@ -146,11 +206,12 @@ void PhysicsWorld2D::step() {
 }
 
 void PhysicsWorld2D::area_leaving(Area2D* leaving) {
+    std::erase(areas_, leaving);
     if (dying_) return;
     std::vector<Ref<Area2D>> told;
-    for (const Ref<Area2D>& w : watchers_) {
-        Area2D* a = w.get();
-        if (!a || a == leaving) continue;
+    // The list as last sorted, without sorting again: the tree is mid-change here.
+    for (Area2D* a : areas_) {
+        if (a == leaving) continue;
         auto& ov = a->overlaps_;
         auto it = std::find_if(ov.begin(), ov.end(), [leaving](const Ref<Area2D>& r) { return r.get() == leaving; });
         if (it == ov.end()) continue;
@@ -178,6 +239,7 @@ bool PhysicsWorld2D::pick(const InputEvent& ev) {
     std::vector<Hit> hits;
     std::vector<Ref<Area2D>> entered, exited;
     std::map<const CanvasLayer*, Transform2D> to_canvas;  // screen -> canvas, once per canvas
+    // A copy: a handler may add or remove areas.
     std::vector<Area2D*> list = areas();
     for (size_t i = 0; i < list.size(); ++i) {
         Area2D* a = list[i];

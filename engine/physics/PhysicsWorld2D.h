@@ -58,21 +58,22 @@ public:
                                         const std::vector<const Area2D*>& exclude = {},
                                         bool hit_from_inside = false, const CanvasLayer* canvas = nullptr) const;
 
-    // Areas of the tree in tree order.
-    std::vector<Area2D*> areas() const;
+    // Areas of the tree in tree order (kept as they enter and leave; sorted again only after
+    // the tree changed shape).
+    const std::vector<Area2D*>& areas() const;
     SceneTree* tree() const { return tree_.get(); }
 
+    // Called by Area2D as it enters the tree.
+    void area_entering(Area2D* area);
     // Called by Area2D when it leaves the tree: partners hear area_exited now.
     void area_leaving(Area2D* area);
 
 private:
     Ref<SceneTree> tree_;
     std::optional<Vector2> last_pointer_;
+    mutable std::vector<Area2D*> areas_;
+    mutable uint64_t sorted_at_ = 0;  // tree order stamp areas_ was sorted for
     bool dying_ = false;  // the tree is being torn down: nobody is told of leaving areas
-    // The areas that overlap something, in tree order, as the last step left them: only they
-    // can be told of a leaving area, so a zone freeing its objects does not walk the tree
-    // once per object.
-    std::vector<Ref<Area2D>> watchers_;
 };
 
 }  // namespace mv

@@ -71,18 +71,41 @@ void CanvasItem::set_visible(bool v) {
     visibility_changed.emit();
 }
 
-CanvasItem* CanvasItem::get_parent_item() const {
-    for (Node* p = get_parent(); p; p = p->get_parent()) {
-        if (dynamic_cast<CanvasLayer*>(p)) return nullptr;
-        if (auto* ci = dynamic_cast<CanvasItem*>(p)) return ci;
+void CanvasItem::find_above() const {
+    SceneTree* t = get_tree();
+    if (t && above_at_ == t->structure_version()) return;
+    parent_item_ = nullptr;
+    layer_above_ = nullptr;
+    Node* p = get_parent();
+    for (; p; p = p->get_parent()) {
+        if (auto* l = dynamic_cast<CanvasLayer*>(p)) {
+            layer_above_ = l;
+            break;
+        }
+        if (auto* ci = dynamic_cast<CanvasItem*>(p)) {
+            parent_item_ = ci;
+            break;
+        }
     }
-    return nullptr;
+    if (parent_item_) {
+        // The layer above the parent item is this item's too.
+        for (p = p->get_parent(); p; p = p->get_parent())
+            if (auto* l = dynamic_cast<CanvasLayer*>(p)) {
+                layer_above_ = l;
+                break;
+            }
+    }
+    above_at_ = t ? t->structure_version() : 0;
+}
+
+CanvasItem* CanvasItem::get_parent_item() const {
+    find_above();
+    return parent_item_;
 }
 
 CanvasLayer* CanvasItem::get_canvas_layer() const {
-    for (Node* p = get_parent(); p; p = p->get_parent())
-        if (auto* l = dynamic_cast<CanvasLayer*>(p)) return l;
-    return nullptr;
+    find_above();
+    return layer_above_;
 }
 
 bool CanvasItem::is_visible_in_tree() const {

@@ -127,6 +127,11 @@ private:
     Color modulate_{1, 1, 1, 1};
     Color self_modulate_{1, 1, 1, 1};
     int z_index_ = 0;
+    // Nearest CanvasItem and CanvasLayer above, kept for one tree shape (SceneTree::structure_version).
+    mutable CanvasItem* parent_item_ = nullptr;
+    mutable CanvasLayer* layer_above_ = nullptr;
+    mutable uint64_t above_at_ = 0;
+    void find_above() const;
     bool visible_ = true;
     bool z_relative_ = true;
     bool behind_parent_ = false;

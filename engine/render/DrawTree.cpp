@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/core/Console.h"
 #include "engine/render/Camera2D.h"
@@ -50,6 +51,50 @@ public:
     std::vector<CanvasItem*> order;
     std::vector<CanvasItem*> kinds;  // per-child casts of the items being walked
 
+    // What each node of the tree is, found once per tree shape: casts are most of a walk's cost.
+    struct Kind {
+        CanvasItem* item = nullptr;
+        CanvasLayer* layer = nullptr;
+        bool holds_layer = false;  // a CanvasLayer at or below it
+    };
+    std::unordered_map<const Node*, Kind> kind_of;
+    Ref<SceneTree> kinds_tree;  // a Ref: a later tree at the same address starts afresh
+    uint64_t kinds_at = 0;
+
+    bool learn(Node* n) {
+        Kind k;
+        k.item = dynamic_cast<CanvasItem*>(n);
+        k.layer = k.item ? nullptr : dynamic_cast<CanvasLayer*>(n);
+        bool holds = k.layer != nullptr;
+        for (Node* c : n->get_children()) holds |= learn(c);
+        k.holds_layer = holds;
+        kind_of[n] = k;
+        return holds;
+    }
+
+    void know_tree(Node* start) {
+        SceneTree* t = start->get_tree();
+        if (!t) {
+            kinds_tree = Ref<SceneTree>();
+            kind_of.clear();
+            learn(start);
+            return;
+        }
+        if (t == kinds_tree.get() && kinds_at == t->structure_version()) return;
+        kind_of.clear();
+        learn(t->root());
+        kinds_tree = Ref<SceneTree>(t);
+        kinds_at = t->structure_version();
+    }
+
+    const Kind& kind(Node* n) {
+        auto it = kind_of.find(n);
+        if (it != kind_of.end()) return it->second;
+        // Added by a draw handler during this walk: look once.
+        learn(n);
+        return kind_of[n];
+    }
+
     Canvas* new_canvas(int layer, CanvasLayer* node) {
         if (used == canvases.size()) canvases.push_back(std::make_unique<Canvas>());
         Canvas* c = canvases[used].get();
@@ -73,7 +118,7 @@ public:
     }
 
     void visit(Node* n, const Inherit& in, Canvas* canvas) {
-        if (auto* ci = dynamic_cast<CanvasItem*>(n))
+        if (CanvasItem* ci = kind(n).item)
             visit_item(ci, in, canvas, false);
         else
             visit_other(n, in, canvas);
@@ -82,7 +127,7 @@ public:
     // A node that is not a CanvasItem: a layer starts its own canvas, anything else passes
     // through.
     void visit_other(Node* n, const Inherit& in, Canvas* canvas) {
-        if (auto* layer = dynamic_cast<CanvasLayer*>(n)) {
+        if (CanvasLayer* layer = kind(n).layer) {
             if (!layer->is_visible()) return;
             Canvas* c = new_canvas(layer->get_layer(), layer);
             Inherit fresh;
@@ -98,10 +143,12 @@ public:
 
     // Layers draw whatever the items above them do.
     void visit_layers_only(Node* n, Canvas* canvas) {
+        if (!kind(n).holds_layer) return;
         for (Node* ch : n->get_children()) {
-            if (dynamic_cast<CanvasLayer*>(ch))
+            const Kind& k = kind(ch);
+            if (k.layer)
                 visit(ch, Inherit(), canvas);
-            else
+            else if (k.holds_layer)
                 visit_layers_only(ch, canvas);
         }
     }
@@ -129,7 +176,7 @@ public:
         const size_t mark = kinds.size();
         bool any_behind = false;
         for (Node* ch : kids) {
-            auto* k = dynamic_cast<CanvasItem*>(ch);
+            CanvasItem* k = kind(ch).item;
             kinds.push_back(k);
             any_behind |= k && k->is_show_behind_parent();
         }
@@ -151,7 +198,8 @@ public:
     // that everything sorts in one space. Layers found on the way draw on their own canvas.
     void collect_sorted(Node* parent, const Inherit& from, Canvas* canvas, std::vector<Unit>& units) {
         for (Node* ch : parent->get_children()) {
-            if (auto* ci = dynamic_cast<CanvasItem*>(ch)) {
+            const Kind& kch = kind(ch);
+            if (CanvasItem* ci = kch.item) {
                 if (!ci->is_visible()) {
                     visit_layers_only(ci, canvas);
                     continue;
@@ -164,7 +212,7 @@ public:
                 } else {
                     units.push_back(Unit{ci, from, y, false});
                 }
-            } else if (dynamic_cast<CanvasLayer*>(ch)) {
+            } else if (kch.layer) {
                 visit(ch, from, canvas);
             } else {
                 collect_sorted(ch, from, canvas, units);
@@ -175,6 +223,7 @@ public:
     // Walks `start` (inheriting `in`) into the world canvas, then sorts everything.
     void run(Node* start, const Inherit& in) {
         reset();
+        know_tree(start);
         Canvas* world = new_canvas(0, nullptr);
         visit(start, in, world);
         for (size_t i = 0; i < used; ++i) {

@@ -579,6 +579,51 @@ void Renderer::draw_texture(Texture& tex, const Transform2D& xf, const Rect2& de
     queue(&tex, blend, v, 4, kQuadIdx, 6, xf.x_axis.y == 0.0 && xf.y_axis.x == 0.0);
 }
 
+void Renderer::draw_texture_swayed(Texture& tex, const Transform2D& xf, const Rect2& dest, const Rect2& src,
+                                   Color modulate, bool flip_h, bool flip_v, double top_shift, BlendMode blend) {
+    double tw = tex.width(), th = tex.height();
+    if (tw <= 0 || th <= 0) return;
+    Rect2 s = src.has_area() ? src : Rect2(0, 0, tw, th);
+    double u0 = s.position.x / tw, u1 = s.end().x / tw, v0 = s.position.y / th, v1 = s.end().y / th;
+    if (flip_h) std::swap(u0, u1);
+    if (flip_v) std::swap(v0, v1);
+    Vector2 p0 = dest.position, p2 = dest.end();
+    const bool upright = xf.x_axis.y == 0.0 && xf.y_axis.x == 0.0;
+    if (!software_ || !upright) {
+        // Triangles rasterise a true slant well enough where they are cheap.
+        Vector2 pos[4] = {xf.xform(Vector2(p0.x + top_shift, p0.y)), xf.xform(Vector2(p2.x + top_shift, p0.y)),
+                          xf.xform(p2), xf.xform(Vector2(p0.x, p2.y))};
+        Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        Color col[4] = {modulate, modulate, modulate, modulate};
+        draw_quad(&tex, pos, uv, col, blend);
+        return;
+    }
+    // The software rasteriser draws triangles far slower than copies: bands of whole source rows,
+    // each shifted by the slant at its middle rounded to output pixels, edges on whole pixel rows
+    // so bands meet without seams.
+    const double shift_px = top_shift * xf.x_axis.x;
+    const int rows = std::max(1, static_cast<int>(std::lround(s.size.y)));
+    const int bands = std::clamp(static_cast<int>(std::ceil(std::fabs(shift_px))) + 1, 1, std::min(rows, 32));
+    const Vertex col = vert(Vector2(), modulate);
+    const double h = p2.y - p0.y;
+    auto row_at = [&](int k) { return std::lround(static_cast<double>(rows) * k / bands); };
+    for (int k = 0; k < bands; ++k) {
+        // Fractions down the source picture; down the drawn rectangle they mirror with flip_v.
+        double fa = static_cast<double>(row_at(k)) / rows, fb = static_cast<double>(row_at(k + 1)) / rows;
+        if (fb <= fa) continue;
+        double ta = flip_v ? 1.0 - fb : fa, tb = flip_v ? 1.0 - fa : fb;
+        double shift = std::round(shift_px * (1.0 - (ta + tb) * 0.5));
+        double ya = std::round(xf.xform(Vector2(p0.x, p0.y + h * ta)).y);
+        double yb = std::round(xf.xform(Vector2(p0.x, p0.y + h * tb)).y);
+        if (ya == yb) continue;
+        double xa = xf.xform(p0).x + shift, xb = xf.xform(p2).x + shift;
+        double va = v0 + (v1 - v0) * ta, vb = v0 + (v1 - v0) * tb;
+        Vertex v[4] = {vert(Vector2(xa, ya), col, u0, va), vert(Vector2(xb, ya), col, u1, va),
+                       vert(Vector2(xb, yb), col, u1, vb), vert(Vector2(xa, yb), col, u0, vb)};
+        queue(&tex, blend, v, 4, kQuadIdx, 6, true);
+    }
+}
+
 void Renderer::draw_quad(Texture* tex, const Vector2 pos[4], const Vector2 uv[4], const Color col[4],
                          BlendMode blend) {
     Vertex v[4];

@@ -110,6 +110,12 @@ public:
     void draw_texture(Texture& tex, const Transform2D& xf, const Rect2& dest, const Rect2& src = Rect2(),
                       Color modulate = Color(), bool flip_h = false, bool flip_v = false,
                       BlendMode blend = BlendMode::Alpha);
+    // draw_texture with the top edge moved `top_shift` local pixels sideways and the bottom edge
+    // kept (wind sway). On the software rasteriser an upright picture goes out as a few
+    // horizontal bands, each an ordinary copy shifted by whole output pixels.
+    void draw_texture_swayed(Texture& tex, const Transform2D& xf, const Rect2& dest, const Rect2& src,
+                             Color modulate, bool flip_h, bool flip_v, double top_shift,
+                             BlendMode blend = BlendMode::Alpha);
     // Four corners (clockwise from top-left) with their uvs (0..1) and colours.
     void draw_quad(Texture* tex, const Vector2 pos[4], const Vector2 uv[4], const Color col[4],
                    BlendMode blend = BlendMode::Alpha);

@@ -87,16 +87,7 @@ void Sprite::draw_picture(const DrawContext& ctx, Texture& tex, Color c, const T
         return;
     }
     double dx = sway_amp_ * std::sin(2.0 * M_PI * sway_freq_ * ctx.time + sway_phase_);
-    double tw = tex.width(), th = tex.height();
-    double u0 = src.position.x / tw, u1 = src.end().x / tw, v0 = src.position.y / th, v1 = src.end().y / th;
-    if (flip_h_) std::swap(u0, u1);
-    if (flip_v_) std::swap(v0, v1);
-    Vector2 p0 = rect.position, p2 = rect.end();
-    Vector2 pos[4] = {xf.xform(Vector2(p0.x + dx, p0.y)), xf.xform(Vector2(p2.x + dx, p0.y)), xf.xform(p2),
-                      xf.xform(Vector2(p0.x, p2.y))};
-    Vector2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-    Color col[4] = {c, c, c, c};
-    ctx.renderer.draw_quad(&tex, pos, uv, col, ctx.blend);
+    ctx.renderer.draw_texture_swayed(tex, xf, rect, src, c, flip_h_, flip_v_, dx, ctx.blend);
 }
 
 void Sprite::draw(DrawContext& ctx) {
