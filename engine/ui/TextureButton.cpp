@@ -77,4 +77,11 @@ void TextureButton::draw_control(DrawContext& ctx) {
     }
 }
 
+void TextureButton::set_state_textures(const std::string& base) {
+    set_normal_texture(Texture::load(base + ".png"));
+    set_hover_texture(Texture::load(base + "_hover.png"));
+    set_pressed_texture(Texture::load(base + "_pressed.png"));
+    set_disabled_texture(Texture::load(base + "_disabled.png"));
+}
+
 }  // namespace mv

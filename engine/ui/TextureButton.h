@@ -20,6 +20,9 @@ public:
     void set_pressed_texture(TextureRef t) { pressed_tex_ = std::move(t); }
     TextureRef get_disabled_texture() const { return disabled_; }
     void set_disabled_texture(TextureRef t) { disabled_ = std::move(t); }
+    // The pictures of a button drawn per state: `base`.png, `base`_hover.png, `base`_pressed.png
+    // and `base`_disabled.png (the picture pipeline writes them side by side).
+    void set_state_textures(const std::string& base);
     TextureRef get_focused_texture() const { return focused_; }
     void set_focused_texture(TextureRef t) { focused_ = std::move(t); }
     TextureRef get_click_mask() const { return mask_; }

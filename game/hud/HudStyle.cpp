@@ -36,10 +36,7 @@ void text_label(mv::Label& l, int px, const std::string& key) {
 
 void round_button(mv::TextureButton& b, const std::string& glyph, double size) {
     const std::string base = "UI/hud/" + glyph;
-    b.set_normal_texture(mv::Texture::load(base + ".png"));
-    b.set_hover_texture(mv::Texture::load(base + "_hover.png"));
-    b.set_pressed_texture(mv::Texture::load(base + "_pressed.png"));
-    b.set_disabled_texture(mv::Texture::load(base + "_disabled.png"));
+    b.set_state_textures(base);
     b.set_expand(true);
     b.set_stretch_mode(mv::TextureRect::Stretch::KeepAspectCentered);
     b.set_custom_minimum_size({size, size});

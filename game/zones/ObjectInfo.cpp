@@ -112,9 +112,7 @@ void ObjectInfo::register_scene() {
                                                         })))),
                     node<mv::TextureButton>("Close")
                         .set([](mv::TextureButton& b) {
-                            b.set_normal_texture(mv::Texture::load("UI/editor/close.png"));
-                            b.set_hover_texture(mv::Texture::load("UI/editor/close_hover.png"));
-                            b.set_pressed_texture(mv::Texture::load("UI/editor/close_pressed.png"));
+                            b.set_state_textures("UI/editor/close");
                             b.set_expand(true);
                             b.set_stretch_mode(mv::TextureRect::Stretch::KeepAspectCentered);
                             b.set_size({48, 48});

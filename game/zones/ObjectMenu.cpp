@@ -37,10 +37,7 @@ bool holds_colours(const Variant& data) {
 mv::Spec<mv::TextureButton> editorbutton(const char* name, const char* picture) {
     const std::string base = std::string("UI/editor/") + picture;
     return mv::node<mv::TextureButton>(name).set([base](mv::TextureButton& b) {
-        b.set_normal_texture(mv::Texture::load(base + ".png"));
-        b.set_hover_texture(mv::Texture::load(base + "_hover.png"));
-        b.set_pressed_texture(mv::Texture::load(base + "_pressed.png"));
-        b.set_disabled_texture(mv::Texture::load(base + "_disabled.png"));
+        b.set_state_textures(base);
         b.set_expand(true);
         b.set_stretch_mode(mv::TextureRect::Stretch::KeepAspectCentered);
         b.set_custom_minimum_size({ObjectMenu::buttonsize, ObjectMenu::buttonsize});
