@@ -16,6 +16,13 @@ public:
     std::string insectjar;   // the jar type on the host's insect spot, "" for none
     // The frog has eaten the jar on the host.
     virtual void eatinsect() {}
+    // A carried jar is dropped on the host's insect spot; false when the host refuses it
+    // (a jar there already), and the jar stays with the player.
+    virtual bool placeinsect(const std::string& jar) {
+        if (!insectjar.empty()) return false;
+        insectjar = jar;
+        return true;
+    }
 };
 
 // The frog node a host holds as its child "Frog".
@@ -34,6 +41,8 @@ public:
 class IPondInsect {
 public:
     virtual ~IPondInsect() = default;
+    // Starts the insect once the zone events have put it on its pond.
+    virtual void spawninsect() = 0;
     virtual void insecttimerOUT() = 0;
 };
 
