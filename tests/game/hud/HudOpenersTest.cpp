@@ -261,6 +261,33 @@ TEST_F(HudOpeners, TheClockClaimsAMetObjectiveAndEditModeEnds) {
     EXPECT_EQ(off, 1);
 }
 
+TEST_F(HudOpeners, SleepOnlyFromTheFreeGameAndTheVurezadoEndsItsTutorialStep) {
+    build_panels();
+    GameState& gs = gamestate();
+    for (const char* status : {"dialog", "loading", "inventory"}) {
+        gs.gamestatus = status;
+        ui->_sleep_pressed();
+        EXPECT_EQ(holding(ui, "Sleeppanel"), 0) << status;
+    }
+    gs.gamestatus = "game";
+    ui->_sleep_pressed();
+    EXPECT_EQ(holding(ui, "Sleeppanel"), 1);
+
+    int over = 0, arrow = 0;
+    gs.tutoover.connect(ui, [&over] { ++over; });
+    gs.tutoarrowstop.connect(ui, [&arrow] { ++arrow; });
+    gs.tutorialON = true;
+    gs.tutosteps = 9;
+    gs.joypadon = true;
+    press("%FrogButton");
+    EXPECT_EQ(holding(ui, "Vurezado"), 1);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(arrow, 1);
+    EXPECT_FALSE(ui->joyactionactive);
+    run_for(0.5);
+    EXPECT_TRUE(ui->joyactionactive) << "in pad mode the action menu takes the pad back";
+}
+
 TEST(PanelRegistryTest, ALaterPanelRegistersUnderItsOwnKey) {
     ASSERT_FALSE(PanelRegistry::built("frogarium"));
     PanelRegistry::add("frogarium", "Tests/frogarium", "Frogarium");
