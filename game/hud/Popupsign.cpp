@@ -16,7 +16,7 @@ namespace miravel {
 Popupsign::Popupsign(std::string name) : mv::Control(std::move(name)) {}
 
 Popupsign* Popupsign::open(mv::Node* hud, const std::string& first, const std::string& second,
-                           const std::string& picture) {
+                           const SignPicture& picture) {
     if (!hud) return nullptr;
     for (mv::Node* c : hud->get_children())
         if (c->name().find("popup") != std::string::npos) return nullptr;  // notices never stack
@@ -56,8 +56,10 @@ void Popupsign::set_lines(const std::string& first, const std::string& second) {
     }
 }
 
-void Popupsign::set_picture(const std::string& res_path) {
-    if (img_ && !res_path.empty()) show_picture(img_.get(), res_path, "popupsign");
+void Popupsign::set_picture(const SignPicture& picture) {
+    if (!img_) return;
+    if (picture.baked) img_->set_animated_texture(picture.baked);
+    else if (!picture.path.empty()) show_picture(img_.get(), picture.path, "popupsign");
 }
 
 void Popupsign::show_reputation(bool on) {
