@@ -16,7 +16,7 @@ constexpr const char* kLayerNames[] = {"body", "shapes", "eyes", "lineart"};
 enum LayerIndex { kBody, kShapes, kEyes, kLine };
 
 mv::TextureRef mask_or_none(const std::string& path) {
-    // A missing picture stays a gap: the checker placeholder must never paint a frog.
+    // A missing picture stays a gap: the checker placeholder must never paint a frog (or a cell).
     if (!mv::Files::res_exists(path)) return nullptr;
     return mv::Texture::load(path);
 }
@@ -120,7 +120,8 @@ void FrogPanel::ready() {
     if (icon_ && has_gamestate()) {
         GameState& gs = gamestate();
         const bool swapped = gs.settings["padAB"].as_string() == "BA";
-        icon_->set_texture(mv::Texture::load(swapped ? gs.NObutton : gs.OKbutton));
+        // The pad's button pictures come with gamepad support; until then the hint stays empty.
+        icon_->set_texture(mask_or_none(swapped ? gs.NObutton : gs.OKbutton));
         gs.displaypadAB();
     }
     focus_entered.connect(this, [this] { focusentered(); });
