@@ -33,6 +33,8 @@ public:
     void set_lines(const std::string& first, const std::string& second);
     void set_picture(const SignPicture& picture);
     void show_reputation(bool on);
+    // The picture behind a baked frog (the sunburst of "new frog!" or "frog tamed!").
+    void set_backdrop(const std::string& res_path);
     // Hides and frees itself at the end of the frame.
     void disappear();
     double shown_for() const { return shown_for_; }
