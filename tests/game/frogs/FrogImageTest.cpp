@@ -151,6 +151,20 @@ TEST_F(FrogImageTest, ARequestWithoutSpeciesOrColourChangesNothing) {
     EXPECT_EQ(target->get_frame_texture(0), first);
 }
 
+// Through the interface alone a baker bakes a still into the picture it last filled.
+TEST_F(FrogImageTest, TheInterfaceCallBakesAStillIntoTheLastTarget) {
+    auto target = std::make_shared<mv::AnimatedTexture>();
+    spawner->froggen(look("zebra", "kiwi", "kiwi", "pondfrog"), 3, target);
+    frames(10);
+    IFrogImage& image = *spawner;
+    const FrogLook still = look("zebra", "silver", "blush");
+    image.froggen(still);
+    frames(3);
+    EXPECT_EQ(finished, 2);
+    ASSERT_EQ(target->get_frames(), 1);
+    EXPECT_LT(mean_difference(target->get_frame_texture(0)->image(), expected(still, 0)), 0.01);
+}
+
 // Two requests close together: the second waits for the first, so neither picture is the other frog.
 TEST_F(FrogImageTest, RequestsMadeDuringABakeWaitTheirTurn) {
     auto pose = std::make_shared<mv::AnimatedTexture>();

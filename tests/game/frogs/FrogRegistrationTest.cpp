@@ -317,4 +317,26 @@ TEST_F(FrogRegistrationTest, TheSignReadsKeysAndIdsAndShowsTheBadgeOnlyForARewar
     EXPECT_TRUE(rewarded->get_node_as<mv::Control>("%reputation")->is_visible());
 }
 
+// A look by eye: the sign of a world frog's first meal, its frog baked on the sunburst.
+TEST_F(FrogRegistrationTest, ScreenshotOfTheNewFrogSign) {
+    auto* hud = scene->add_child(std::make_unique<mv::Control>("UI"));
+    hud->set_size({1280, 720});
+    gamestate().popupsign.connect(hud, [hud](const std::string& a, const std::string& b, const SignPicture& p) {
+        Popupsign::open(hud, a, b, p);
+    });
+    worldmeal(make_frog("zarafa", "kiwi", "blush", {true, false, false, false}), baker);
+    frames(30);  // the bake and the sign's opening
+    auto* sign = hud->get_node_as<Popupsign>("popupsign");
+    ASSERT_NE(sign, nullptr);
+    const mv::AnimatedTextureRef pic = sign->get_node_as<mv::TextureRect>("%Img")->get_animated_texture();
+    ASSERT_NE(pic, nullptr);
+    EXPECT_NE(pic->get_frame_texture(0), nullptr);
+    const mv::Image img = screenshot("frog-popupsign.png");
+    // The middle of the picture is the frog, not the paper.
+    const mv::Rect2 at = sign->get_node_as<mv::Control>("%Img")->get_global_rect();
+    const mv::Color mid = img.get_pixel(static_cast<int>(at.position.x + at.size.x / 2),
+                                        static_cast<int>(at.position.y + at.size.y * 0.7));
+    EXPECT_LT(std::abs(mid.r - mv::Color::from_hex("BED850").r), 0.15) << "the body's kiwi";
+}
+
 }  // namespace miravel::test
