@@ -131,7 +131,7 @@ public:
     void _on_DebugButton_pressed();
     void _on_Button_focus_entered(const std::string& bttntype);
     void _on_Button_focus_exited(const std::string& bttntype);
-    void opensignal(const std::string& first, const std::string& second, const std::string& picture);
+    void opensignal(const std::string& first, const std::string& second, const SignPicture& picture);
     void simplepopup(const std::string& message);
 
     // ---- harvest panel (HudHarvest.cpp)

@@ -187,7 +187,7 @@ void HUD::_on_Button_focus_exited(const std::string& bttntype) {
     if (auto* b = path ? part<mv::Control>(path) : nullptr) b->set_scale({1, 1});
 }
 
-void HUD::opensignal(const std::string& first, const std::string& second, const std::string& picture) {
+void HUD::opensignal(const std::string& first, const std::string& second, const SignPicture& picture) {
     Popupsign::open(this, first, second, picture);
 }
 
