@@ -181,6 +181,7 @@ void WetlandObject::setflip() {
     // What sits on the pond reads the right way round.
     if (auto* i = insectpos_.get()) i->set_scale(mv::Vector2(flipped ? -1 : 1, 1));
     if (auto* f = dynamic_cast<IFrog*>(frog_.get())) f->flipfrog(flipped);
+    showjar();
     updatedata();
     setgridpoints();
     start(checklater(0.3));
@@ -384,6 +385,12 @@ void WetlandObject::_on_WalkButton_pressed() {
 
 // ---------------------------------------------------------------- the jar on the frog seat
 
+void WetlandObject::showjar() {
+    // Read the right way round on a turned pond; a little larger than on furniture, to stand
+    // out among the reeds.
+    if (auto* pic = get_node_as<mv::Node2D>("insectjar")) pic->set_scale({flipped ? -0.9 : 0.9, 0.9});
+}
+
 mv::Vector2 WetlandObject::jarspot() const {
     return (insectpos_ ? insectpos_->get_position() : mv::Vector2()) + mv::Vector2(26, 4);
 }
@@ -396,7 +403,7 @@ bool WetlandObject::placeinsect(const std::string& jar) {
     // A jar without a picture still takes the spot.
     if (mv::Files::res_exists(path)) footprint::showpicture(*pic, path, ArtIndex::picture(path));
     pic->set_position(jarspot());
-    pic->set_scale({flipped ? -0.7 : 0.7, 0.7});
+    showjar();
     if (has_audioengine()) audioengine().play("placeitem");
     return true;
 }

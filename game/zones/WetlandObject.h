@@ -94,6 +94,7 @@ private:
     mv::Task flyin(mv::Vector2 origin, mv::Vector2 target);
     void createstatetimer();
     mv::Vector2 jarspot() const;
+    void showjar();
     mv::Task jareaten();
     void writerecord(bool restart);
 

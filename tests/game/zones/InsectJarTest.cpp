@@ -1,12 +1,16 @@
 // Insect jars taken out of the inventory into the real game scene, carried with the mouse onto
 // a pond's frog seat and dropped there with the menu's button; refused by a seat that holds a
-// jar; and every way a jar not on a seat goes back to the inventory, exactly once.
+// jar; every way a jar not on a seat goes back to the inventory, exactly once; and the zone
+// with its insects and jars drawn for a look.
 #include <gtest/gtest.h>
 
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/ValueCodec.h"
+#include "engine/render/DrawTree.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/BaseButton.h"
 #include "game/zones/InsectJar.h"
+#include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/zones/EditorInput.h"
 #include "tests/game/zones/InsectFixture.h"
 
@@ -223,4 +227,36 @@ void JarGame::returntwice(InsectJar* jar) {
     jar->_on_InvButton_pressed();
     jar->_on_InvButton_pressed();
     returnjars();
+}
+
+// The home zone with two insects drawn from the home mix on the ponds, a jar on a seat and one
+// carried with its menu, drawn at three zooms into the build folder (insects-zoom-0.5.png,
+// -1.png, -2.png).
+TEST_F(JarGame, InsectsAndJarsAreDrawnOnTheZone) {
+    GameState& gs = gamestate();
+    run_for(3.0);  // the ponds fill
+    Insect* first = putinsect(ponds[0]);
+    ASSERT_NE(putinsect(ponds[1]), nullptr);
+    auto* sprite = first->get_node_as<mv::Sprite>("Sprite");
+    ASSERT_NE(sprite->get_texture(), nullptr);
+    EXPECT_EQ(sprite->get_hframes(), Insect::framecount);
+    EXPECT_EQ(sprite->get_texture()->width(), 80 * Insect::framecount);
+    ASSERT_TRUE(ponds[0]->placeinsect("dragonjar"));
+    InsectJar* carried = takeout("beetlejar");
+    ASSERT_NE(carried, nullptr);
+    carried->set_global_position(seat(ponds[0]) + mv::Vector2(-160, 40));
+    run_for(0.7);  // the insects sit, the jar is over no seat
+    carried->checkoverlaps();
+    EXPECT_FALSE(carried->placeable);
+    lookat(seat(ponds[0]) + mv::Vector2(-60, 0));
+    EXPECT_EQ(gs.selectedobject.get(), carried);
+
+    auto r = mv::Renderer::create_software(static_cast<int>(kInsectWindow.x), static_cast<int>(kInsectWindow.y));
+    ASSERT_TRUE(r);
+    for (const char* zoom : {"0.5", "1", "2"}) {
+        camera->setzoom(std::stod(zoom));
+        camera->set_position(seat(ponds[0]) + mv::Vector2(-60, 0));
+        mv::draw_tree(*tree, *r, mv::Color(0.2, 0.25, 0.3, 1));
+        ASSERT_TRUE(mv::save_screenshot(*r, mv::test::out_path(std::string("insects-zoom-") + zoom + ".png")));
+    }
 }

@@ -200,4 +200,17 @@ TEST_F(InsectGame, AnInsectDrawsFromItsZonesMix) {
     Insect* insect = putinsect(ponds[0]);
     EXPECT_EQ(insect->insecttype, "cricket");
     EXPECT_TRUE(mv::Files::res_exists("Wetlands/Insects/cricket.png"));
+    insect->insecttimerOUT();
+    run_for(1.0);
+
+    // A megapond always brings its own kind, whatever the mix.
+    gamestate().location = "home";
+    gamestate().insectmix = mix({{"fly", 70}, {"caterpillar", 20}, {"beetle", 10}, {"dragonfly", 0}});
+    ponds[0]->objecttype = "megapond3";
+    for (int i = 0; i < 5; ++i) {
+        Insect* on = putinsect(ponds[0]);
+        EXPECT_EQ(on->insecttype, "dragonfly");
+        on->insecttimerOUT();
+        run_for(1.0);
+    }
 }
