@@ -217,6 +217,8 @@ void JarGame::lieandtravel(InsectJar* jar) {
     ponds[0]->objectselected();  // picking up another object lets go of the jar
     ASSERT_NE(gamestate().selectedobject.get(), jar);
     ASSERT_TRUE(jar->isout());
+    gamestate().savegame(false, true);
+    EXPECT_EQ(saved("caterjar"), 1) << "a save while it lies there keeps it";
     travel(jar);
 }
 void JarGame::conflict(InsectJar*) {
