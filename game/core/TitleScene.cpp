@@ -6,6 +6,7 @@
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
 #include "game/core/GameScene.h"
+#include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Lights.h"
@@ -25,6 +26,7 @@ void register_game_scenes() {
     ObjectInfo::register_scene();
     Lights::register_scene();
     register_story_scenes();
+    WorldFrog::register_scene();  // before the hosts that seat it
     register_wetland_scenes();
     register_furniture_scenes();
     HUD::register_scene();

@@ -60,6 +60,10 @@ void Popupsign::set_picture(const std::string& res_path) {
     if (img_ && !res_path.empty()) show_picture(img_.get(), res_path, "popupsign");
 }
 
+void Popupsign::set_picture(mv::TextureRef picture) {
+    if (img_ && picture) img_->set_texture(std::move(picture));
+}
+
 void Popupsign::show_reputation(bool on) {
     if (!reputation_) return;
     reputation_->set_visible(on);

@@ -31,6 +31,7 @@ public:
 
     void set_lines(const std::string& first, const std::string& second);
     void set_picture(const std::string& res_path);
+    void set_picture(mv::TextureRef picture);  // a picture made in play (a baked frog)
     void show_reputation(bool on);
     // Hides and frees itself at the end of the frame.
     void disappear();
