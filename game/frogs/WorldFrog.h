@@ -46,7 +46,7 @@ public:
     static constexpr double leavecooldown = 2.0;
     static constexpr double pethold = 0.5;     // a press held this long pets
     static constexpr double petcooldown = 0.5;
-    static constexpr double worldscale = 0.6;  // the 200 px masks on the 120 px cells
+    static constexpr double worldscale = 0.45;  // the 200 px masks over a one-cell pond, which still shows
     static constexpr const char* kScene = "Frogs/frog";
     static constexpr const char* kPanelScene = "Frogs/vurezado";
 

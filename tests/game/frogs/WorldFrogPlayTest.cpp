@@ -44,13 +44,14 @@ protected:
         hooks().reset();
         mv::Clock::use_simulated(false);
     }
-    void open() {
+    void open(int w = 640, int h = 360) {
         AppOptions o;
         o.headless = true;
         o.res_dir = MIRAVEL_RES_DIR;
         o.user_dir = dir + "/user";
-        o.width = 640;
-        o.height = 360;
+        o.width = w;
+        o.height = h;
+        o.screenshot = dir + "/last.png";  // keeps each drawn frame for a picture
         app = std::make_unique<App>(o);
         ASSERT_TRUE(app->start());
         settle();
@@ -155,8 +156,8 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
     ASSERT_NE(frog(), nullptr) << "the pond seats the world frog";
     EXPECT_EQ(frog()->frogtype, "pondfrog");
     auto* cam = app->tree().get_node_as<GameCamera>("Game/Camera");
-    cam->set_position(pond()->get_global_position());
-    step(0.5);
+    gs.cameramove.emit(CameraMove::to(pond()->get_global_position()));
+    step(0.8);
 
     // The ticker brings a frog of the home mix.
     ASSERT_TRUE(until([&] { return !gs.frogsonscreen.empty(); }, 40.0)) << "no frog came";
@@ -247,6 +248,63 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
     ASSERT_EQ(again.vurezado[kind].size(), 1u);
     EXPECT_EQ(again.vurezado[kind][0]["food"], Variant(Array{true, true, true, true}));
     EXPECT_EQ(economix().froglog[kind], 1);
+}
+
+// Writes build/frogs-home.png: six ponds by the hut with their frogs, one tamed (hearts), one
+// petted, one under the pad cursor's rim, the rest new (their marks), at the game's zoom.
+TEST_F(FrogPlay, PictureOfFrogsAtHome) {
+    open(1280, 720);
+    GameState& gs = gamestate();
+    gs.dayingame = 2;
+    auto* cam = app->tree().get_node_as<GameCamera>("Game/Camera");
+    // In front of the hut, where the view opens on the player after a load.
+    const mv::Vector2 middle(1100, 1540);
+    // Records hold places in the zone layer's own frame.
+    const mv::Transform2D toplace = app->tree().get_node_as<mv::Node2D>("Game/Level/YSort/Wetland")->get_global_transform().affine_inverse();
+    const mv::Vector2 spots[] = {{-300, -40}, {-60, -120}, {190, -40}, {-220, 110}, {40, 60}, {290, 130}};
+    int id = 0;
+    for (mv::Vector2 d : spots)
+        gs.homeobj.push_back(Dictionary{{"type", id % 2 ? "pond2" : "pond1"}, {"position", toplace.xform(middle + d)},
+                                        {"ID", "P" + std::to_string(id++)}, {"objdata", Dictionary{{"state", "placed"}}}});
+    gs.knownfrogs.push_back(Dictionary{{"shapes", "zebra"}, {"col1", "pink"}, {"col2", "banana"},
+                                       {"food", Array{true, true, true, true}}, {"name", ""}});
+    gs.fillvurezado();
+    gs.gohomezone.emit();
+    step(0.2);
+    settle();
+    step(0.5);
+    std::vector<WorldFrog*> frogs;
+    ASSERT_TRUE(until([&] { return app->tree().get_nodes_in_group("frogs").size() == 6; }, 5.0));
+    for (mv::Node* n : app->tree().get_nodes_in_group("frogs"))
+        if (auto* f = dynamic_cast<WorldFrog*>(n)) frogs.push_back(f);
+    gs.cameramove.emit(CameraMove::to(middle));
+    step(0.8);
+
+    for (size_t i = 0; i < frogs.size(); ++i) {
+        for (uint64_t seed = 1;; ++seed) {
+            mv::Rng r(seed);
+            if ((r.randi_range(1, 4) == 1) == (i == 0)) {
+                frogs[i]->rng.seed(seed * 7919 + i);
+                frogs[i]->rng.seed(seed);
+                break;
+            }
+        }
+        for (int tries = 0; tries < 40 && !frogs[i]->frogspawn(); ++tries) frogs[i]->rng.seed(1000 + tries * 31 + i);
+    }
+    step(1.5);
+    EXPECT_GE(gs.frogsonscreen.size(), 5u);
+    // One petted with a held click, one under the pad cursor.
+    WorldFrog* petted = frogs[4];
+    const mv::Vector2 at = onscreen(petted->get_global_position() + mv::Vector2(0, -22));
+    miravel::test::sdl::button(true, at);
+    step(1.2);
+    if (auto* rim = frogs[2]->get_node_as<mv::CanvasItem>("Frog/frogextended")) rim->show();
+    step(0.3);
+    EXPECT_TRUE(petted->frogispetted);
+    const auto out = std::filesystem::path(MIRAVEL_RES_DIR).parent_path() / "frogs-home.png";
+    EXPECT_TRUE(mv::save_screenshot(*app->renderer(), out.string()));
+    miravel::test::sdl::button(false, at);
+    step(0.1);
 }
 
 }  // namespace
