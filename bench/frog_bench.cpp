@@ -1,72 +1,81 @@
-// One frame of a home zone with 30 frogs on their ponds, drawn in the software target, against
-// the plain SDL loop copying as many sprites; and the arrival of a frog (its draw and bake).
-#include <SDL.h>
+// Baking a frog: the masks of a pose painted by the mask sprite in the offscreen view, read
+// back and copied into an animated picture, frame by frame, as a world frog or a popup sign
+// asks for it. The frames between the steps are counted in (an empty tree's advance).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
+#include <cstdlib>
+#include <filesystem>
 
-#include "bench/BenchZone.h"
-#include "engine/render/DrawTree.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneTree.h"
+#include "engine/io/Files.h"
 #include "game/core/GameState.h"
-#include "game/frogs/FrogBake.h"
-#include "game/frogs/WorldFrog.h"
+#include "game/core/Singletons.h"
+#include "game/frogs/FrogImage.h"
 
 using namespace miravel;
 
 namespace {
 
-constexpr int kFrogs = 30;
-constexpr int kW = 1280, kH = 720;
+struct BakeBench {
+    std::string dir;
+    std::unique_ptr<mv::SceneTree> tree;
+    FrogSpawner* spawner = nullptr;
+    int finished = 0;
 
-using bench::lattice;
-
-struct FrogZone : bench::HomeZone {
-    FrogZone() : HomeZone(kW, kH, lattice(32, 4) + mv::Vector2(0, -40), 1.0) {
-        gamestate().dayingame = 3;  // ponds take frogs
-        // Thirty ponds in a block on screen, each seating a frog.
-        for (int i = 0; i < kFrogs; ++i) add("pond1", lattice(27 + (i % 6) * 2, -2 + (i / 6) * 3), true);
-        run(30);
-        for (mv::Node* n : tree->get_nodes_in_group("frogs"))
-            if (auto* f = dynamic_cast<WorldFrog*>(n))
-                for (int tries = 0; tries < 50 && !f->frogspawn(); ++tries) {}
-        run(60);  // arrived and faded in
+    BakeBench() {
+        char tmpl[] = "/tmp/miravel-bench-XXXXXX";
+        dir = mkdtemp(tmpl);
+        mv::Files::set_user_dir(dir);
+        mv::Files::set_res_dir(MIRAVEL_RES_DIR);
+        tree = std::make_unique<mv::SceneTree>();
+        Singletons::install(*tree);
+        mv::Node* scene = tree->set_current_scene(std::make_unique<mv::Node>("Scene"));
+        spawner = scene->add_child(std::make_unique<FrogSpawner>());
+        spawner->frogfinished.connect(scene, [this] { ++finished; });
     }
-    int present() const { return static_cast<int>(gamestate().frogsonscreen.size()); }
+    ~BakeBench() {
+        Singletons::uninstall();
+        tree.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // One request, and the frames until it is done.
+    void bake(const FrogLook& look, int frames, const mv::AnimatedTextureRef& target) {
+        const int before = finished;
+        spawner->froggen(look, frames, target);
+        while (finished == before) tree->advance(1.0 / 60.0);
+    }
 };
 
-void BM_EngineDrawHomeWith30Frogs(benchmark::State& state) {
-    FrogZone zone;
-    auto r = mv::Renderer::create_software(kW, kH);
+void BM_BakeFrog(benchmark::State& state) {
+    BakeBench b;
+    const std::string pose = state.range(0) == 1 ? "staticfrog" : "sittingfrog";
+    const FrogLook look = FrogLook::of(*make_frog("zarafa", "aqua", "blush"), pose);
+    const int frames = FrogLook::framesof(pose);
+    auto target = std::make_shared<mv::AnimatedTexture>();
+    b.bake(look, frames, target);  // the masks loaded once, as after the first frog of a zone
     for (auto _ : state) {
-        zone.tree->advance(1.0 / 60.0);  // the frogs breathe: their frames change
-        mv::draw_tree(*zone.tree, *r, mv::Color(0.4, 0.5, 0.3, 1));
-        SDL_RenderFlush(r->sdl());
+        b.bake(look, frames, target);
+        benchmark::DoNotOptimize(target->get_frame_texture(frames - 1));
     }
-    state.counters["frogs"] = zone.present();
-    state.counters["draw_calls"] = r->draw_calls();
+    state.SetLabel(pose);
 }
-BENCHMARK(BM_EngineDrawHomeWith30Frogs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeFrog)->Arg(1)->Arg(3)->ArgName("frames")->Unit(benchmark::kMillisecond);
 
-void BM_PlainSdlDrawHomeWith30Frogs(benchmark::State& state) {
-    FrogZone zone;
-    auto engine = mv::Renderer::create_software(kW, kH);
-    mv::draw_tree(*zone.tree, *engine);  // settles the draw order
-    bench::plain_sdl_loop(state, kW, kH);
-    state.counters["frogs"] = zone.present();
+// The drawing alone: the offscreen view's render of one frame, without the frames around it.
+void BM_FrogViewRender(benchmark::State& state) {
+    BakeBench b;
+    auto target = std::make_shared<mv::AnimatedTexture>();
+    b.bake(FrogLook::of(*make_frog("zarafa", "aqua", "blush")), 1, target);
+    for (auto _ : state) benchmark::DoNotOptimize(b.spawner->view()->render());
 }
-BENCHMARK(BM_PlainSdlDrawHomeWith30Frogs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrogViewRender)->Unit(benchmark::kMillisecond);
 
-// A frog's three pose frames made from their masks, new colours each time (nothing kept).
-void BM_BakeSittingPose(benchmark::State& state) {
-    mv::Files::set_res_dir(MIRAVEL_RES_DIR);
-    for (auto _ : state) {
-        frogbake::clear();
-        auto frames = frogbake::pose("zebra", "Frogs/Masks/sittingfrog/", 3, "#FFEC80", "#9AEAEF");
-        benchmark::DoNotOptimize(frames);
-    }
+void BM_EmptyTreeFrame(benchmark::State& state) {
+    BakeBench b;
+    for (auto _ : state) b.tree->advance(1.0 / 60.0);
 }
-BENCHMARK(BM_BakeSittingPose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyTreeFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,10 +41,8 @@ struct LateGame {
         const char* shapes[] = {"victulus", "doblex", "zebra", "leopard", "smoky", "sparkly", "linea", "zarafa"};
         const char* colours[] = {"banana", "peach", "aqua", "pink", "kiwi", "silver", "cookie", "blush"};
         for (int i = 0; i < 200; ++i)
-            gs.knownfrogs.push_back(Dictionary{{"shapes", shapes[i % 8]}, {"col1", colours[i % 8]},
-                                               {"col2", colours[(i / 8) % 8]},
-                                               {"food", Array{true, true, false, true}},
-                                               {"name", "frog" + std::to_string(i)}});
+            gs.knownfrogs.push_back(make_frog(shapes[i % 8], colours[i % 8], colours[(i / 8) % 8],
+                                              {true, true, false, true}, "frog" + std::to_string(i)));
         for (int i = 0; i < 300; ++i) {
             gs.events.push_back("storyflag" + std::to_string(i));
             economix().prodlog["item" + std::to_string(i)] = i;

@@ -81,11 +81,17 @@ struct Renderer::Impl {
 // ---------------------------------------------------------------- creation
 
 std::unique_ptr<Renderer> Renderer::create_software(int width, int height) {
+    std::unique_ptr<Renderer> r = create_private_software(width, height);
+    if (!r) return nullptr;
+    live_renderers().push_back(r.get());
+    g_current = r.get();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::create_private_software(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->impl_ = std::make_unique<Impl>();
     if (!r->make_surface(std::max(width, 1), std::max(height, 1))) return nullptr;
-    live_renderers().push_back(r.get());
-    g_current = r.get();
     return r;
 }
 

@@ -49,6 +49,9 @@ public:
                                                    bool resizable = true, bool vsync = true);
     // Window-less backend drawing into memory; works without SDL_Init(SDL_INIT_VIDEO).
     static std::unique_ptr<Renderer> create_software(int width, int height);
+    // The same, kept apart: it never becomes current(), so an offscreen view drawing with it
+    // leaves the screen's renderer in place (and outliving it does not make it the current one).
+    static std::unique_ptr<Renderer> create_private_software(int width, int height);
 
     // The renderer most recently made (or made current) and still alive.
     static Renderer* current();

@@ -16,6 +16,11 @@ void Sprite::set_texture(TextureRef t) {
     texture_changed.emit();
 }
 
+void Sprite::set_animated_texture(AnimatedTextureRef anim) {
+    animated_ = std::move(anim);
+    if (animated_) set_texture(animated_->texture_at(0));
+}
+
 void Sprite::set_hframes(int n) {
     hframes_ = std::max(n, 1);
     set_frame(frame_);
@@ -91,6 +96,7 @@ void Sprite::draw_picture(const DrawContext& ctx, Texture& tex, Color c, const T
 }
 
 void Sprite::draw(DrawContext& ctx) {
+    if (animated_) set_texture(animated_->texture_at(ctx.time));
     if (!texture_ || texture_->width() <= 0) return;
     Color base = ctx.modulate;
     if (base.a <= 0.0) return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/AnimatedTexture.h"
 #include "engine/render/Node2D.h"
 #include "engine/render/Texture.h"
 
@@ -20,6 +21,10 @@ public:
     const TextureRef& get_texture() const { return texture_; }
     void set_texture(TextureRef t);
     void set_texture_path(const std::string& res_path) { set_texture(Texture::load(res_path)); }
+    // An animated picture: each draw shows its frame at the tree's time (and that frame is the
+    // texture the rest of the sprite measures). Null goes back to the plain texture, kept as it was.
+    const AnimatedTextureRef& get_animated_texture() const { return animated_; }
+    void set_animated_texture(AnimatedTextureRef anim);
 
     bool is_centered() const { return centered_; }
     void set_centered(bool on) { centered_ = on; }
@@ -80,6 +85,7 @@ protected:
 
 private:
     TextureRef texture_;
+    AnimatedTextureRef animated_;
     Vector2 offset_;
     Rect2 region_;
     int hframes_ = 1, vframes_ = 1, frame_ = 0;

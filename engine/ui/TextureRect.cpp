@@ -14,6 +14,11 @@ void TextureRect::set_texture(TextureRef tex) {
     if (before != after && !expand_) update_minimum_size();
 }
 
+void TextureRect::set_animated_texture(AnimatedTextureRef anim) {
+    animated_ = std::move(anim);
+    if (animated_) set_texture(animated_->texture_at(0));
+}
+
 void TextureRect::set_expand(bool on) {
     expand_ = on;
     update_minimum_size();
@@ -60,6 +65,7 @@ void TextureRect::get_draw_rects(Rect2& dest, Rect2& src) const {
 }
 
 void TextureRect::draw_control(DrawContext& ctx) {
+    if (animated_) set_texture(animated_->texture_at(ctx.time));
     if (!texture_) return;
     Texture& tex = *texture_;
     Rect2 dest, src;

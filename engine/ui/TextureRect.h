@@ -1,6 +1,7 @@
 // A picture in a control's rect, stretched, kept, centred or fitted by aspect.
 #pragma once
 
+#include "engine/render/AnimatedTexture.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Control.h"
 
@@ -22,6 +23,9 @@ public:
 
     TextureRef get_texture() const { return texture_; }
     void set_texture(TextureRef tex);
+    // An animated picture: each draw shows its frame at the tree's time (see Sprite).
+    const AnimatedTextureRef& get_animated_texture() const { return animated_; }
+    void set_animated_texture(AnimatedTextureRef anim);
     Stretch get_stretch_mode() const { return stretch_; }
     void set_stretch_mode(Stretch s) { stretch_ = s; }
     // Off: the minimum size is the texture's size. On: the rect alone decides.
@@ -39,6 +43,7 @@ public:
 
 private:
     TextureRef texture_;
+    AnimatedTextureRef animated_;
     Stretch stretch_ = Stretch::Scale;
     bool expand_ = false;
     bool flip_h_ = false;

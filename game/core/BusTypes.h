@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Variant.h"
+#include "engine/render/AnimatedTexture.h"
 
 namespace miravel {
 
@@ -33,6 +34,19 @@ struct CameraMove {
         return CameraMove{std::nullopt, std::move(side), step};
     }
     bool operator==(const CameraMove&) const = default;
+};
+
+// The picture of a popup sign: a picture file of the resource folder, or a picture made in play
+// (a frog baked over the next few frames, which the sign shows as soon as they land).
+struct SignPicture {
+    std::string path;
+    mv::AnimatedTextureRef baked;
+
+    SignPicture() = default;
+    SignPicture(std::string res_path) : path(std::move(res_path)) {}
+    SignPicture(const char* res_path) : path(res_path ? res_path : "") {}
+    SignPicture(mv::AnimatedTextureRef picture) : baked(std::move(picture)) {}
+    bool empty() const { return path.empty() && !baked; }
 };
 
 }  // namespace miravel

@@ -102,6 +102,12 @@ GameState::GameState() : mv::Node("gamestate") {
                    {"smoky", "绒雾蛙"},    {"sparkly", "糖霜蛙"}, {"linea", "钢琴蛙"}, {"zarafa", "斑比蛙"}};
     frog_color_chinese_name = Dictionary{{"banana", "芒"}, {"peach", "橙"},  {"aqua", "青"},   {"pink", "莓"},
                                          {"kiwi", "柠"},   {"silver", "月"}, {"cookie", "可"}, {"blush", "绯"}};
+    for (auto [jar, insect] : {std::pair{"flyjar", "fly"}, {"caterjar", "caterpillar"}, {"beetlejar", "beetle"},
+                               {"dragonjar", "dragonfly"}, {"stickbugjar", "stickbug"}, {"cricketjar", "cricket"},
+                               {"cicadajar", "cicada"}, {"jewelbugjar", "jewelbug"}}) {
+        jarnames[jar] = insect;
+        insectjars[insect] = jar;
+    }
     fillvurezado();
 
     for (const char* k : {"ad_sell_item_double_reward", "ad_accelerate_production", "ad_auto_collect",
@@ -224,11 +230,45 @@ mv::Image GameState::loadtoimg(const std::string& path) {
 
 void GameState::fillvurezado() {
     vurezado.clear();
-    for (const std::string& shape : recipes.keys()) vurezado[shape] = Array{};
-    for (const Variant& frog : knownfrogs) {
-        const std::string shape = frog["shapes"].as_string();
-        if (vurezado.has(shape)) vurezado[shape].arr().push_back(frog);
+    for (const std::string& shape : recipes.keys()) vurezado[shape];
+    FrogList kept;
+    kept.reserve(knownfrogs.size());
+    for (FrogRef& frog : knownfrogs) {
+        if (!frog) continue;
+        FrogRef first;
+        for (const FrogRef& k : kept)
+            if (k->same(*frog)) first = k;
+        if (first) {
+            mv::print_line("loadgame: frog " + frogkey(*frog) + " was listed twice; kept once");
+            for (size_t i = 0; i < 4; ++i) first->food[i] = first->food[i] || frog->food[i];
+            if (first->name.empty()) first->name = frog->name;
+            continue;
+        }
+        kept.push_back(frog);
+        if (FrogList* list = vurezado.find(frog->shapes)) list->push_back(frog);
     }
+    knownfrogs = std::move(kept);
+}
+
+FrogRef GameState::findfrog(const std::string& shapes, const std::string& col1, const std::string& col2) const {
+    for (const FrogRef& f : vurezado[shapes])
+        if (f->same(shapes, col1, col2)) return f;
+    return nullptr;
+}
+
+FrogRef GameState::addknownfrog(FrogRef frog) {
+    if (!frog) return nullptr;
+    for (const FrogRef& f : knownfrogs)
+        if (f->same(*frog)) return f;
+    knownfrogs.push_back(frog);
+    vurezado[frog->shapes].push_back(frog);
+    return frog;
+}
+
+std::string GameState::frogdisplayname(const std::string& shapes, const std::string& col1,
+                                       const std::string& col2) const {
+    return frog_color_chinese_name[col1].as_string() + frog_color_chinese_name[col2].as_string() +
+           frog_shape_chinese_name[shapes].as_string();
 }
 
 void GameState::debugtext(const std::string& text) {

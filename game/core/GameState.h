@@ -15,6 +15,7 @@
 #include "engine/core/Variant.h"
 #include "engine/render/Image.h"
 #include "game/core/BusTypes.h"
+#include "game/frogs/FrogData.h"
 
 namespace mv {
 class AnimationPlayer;
@@ -120,15 +121,19 @@ public:
     Dictionary wetlandquest;
 
     // ------------------------------------------------------------------ frogs
-    Array knownfrogs;
-    Array frogsonscreen;
-    Dictionary vurezado;
+    // The registry: every registered record once in `knownfrogs` (registration order, saved) and
+    // the same record in its species' list of `vurezado` (rebuilt at load, not saved).
+    FrogList knownfrogs;
+    FrogList frogsonscreen;
+    FrogsBySpecies vurezado;
     Array frogshapes;
     Dictionary frogcolors;
     Dictionary recipes;
     Dictionary frogtypes;
     Dictionary frog_shape_chinese_name;
     Dictionary frog_color_chinese_name;
+    Dictionary jarnames;    // jar item id -> the insect in it
+    Dictionary insectjars;  // insect -> its jar item id
 
     // ------------------------------------------------------ folders and limits
     std::string savepath = "SAVES/";
@@ -166,7 +171,7 @@ public:
     Signal<> toggleEditor;
     Signal<> dialogover;
     Signal<> adjustcam;
-    Signal<std::string, std::string, std::string> popupsign;  // title, second line ("" hides it), picture
+    Signal<std::string, std::string, SignPicture> popupsign;  // title, second line ("" hides it), picture
     Signal<int64_t, std::string, std::string> moneyup;    // amount, reason, location
     Signal<int64_t, std::string, std::string> moneydown;  // amount, reason, location
     Signal<std::string> simplepopup;  // message or translation key
@@ -223,7 +228,17 @@ public:
     void joypadchanged(int id, bool connected);
     // A picture of its own copied from a picture file of the resource folder (empty if unreadable).
     mv::Image loadtoimg(const std::string& path);
+    // Rebuilds `vurezado` from `knownfrogs`: one empty list per species of `recipes`, then each
+    // record under its species. A second record of one triple (a damaged save) is folded into
+    // the first: meals and a name are kept, the double goes.
     void fillvurezado();
+    // The registered record of the triple, or null. Looked up in the species' list.
+    FrogRef findfrog(const std::string& shapes, const std::string& col1, const std::string& col2) const;
+    // Puts a new record into both views; a triple already registered is not added twice and
+    // its registered record is returned instead. Null for a null record.
+    FrogRef addknownfrog(FrogRef frog);
+    // "芒橙跳跳蛙": the characters of the two colours, then the species' display name.
+    std::string frogdisplayname(const std::string& shapes, const std::string& col1, const std::string& col2) const;
     void debugtext(const std::string& text);
 
     // save file

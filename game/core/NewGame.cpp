@@ -20,6 +20,7 @@ void newgame(GameState& gs) {
     gs.inventory.clear();
     for (int i = 0; i < 20; ++i) gs.inventory.push_back(mv::Array{"flyjar", mv::Dictionary()});
     gs.tech = mv::Array{"pond1", "berrybush"};
+    gs.fillvurezado();  // the catalogue follows the emptied registry
 }
 
 bool continueornew(GameState& gs) {

@@ -120,6 +120,7 @@ T from_variant(const Variant& v) {
     else if constexpr (std::is_same_v<T, bool>) return v.as_bool();
     else if constexpr (std::is_same_v<T, std::string>) return v.as_string();
     else if constexpr (std::is_same_v<T, Array>) return v.as_array();
+    else if constexpr (std::is_same_v<T, FrogList>) return frogs_from_array(v.as_array());
     else return v.as_dict();
 }
 
@@ -166,6 +167,10 @@ bool take(const Field& f, const std::string& name, const Variant& v, T& out) {
     } else if constexpr (std::is_same_v<T, Array>) {
         if (!v.is_array()) return wrong_type(name), false;
         out = v.as_array();
+    } else if constexpr (std::is_same_v<T, FrogList>) {
+        // The records are read leniently (FrogData::from_dict): a food that is no list is four empty meals.
+        if (!v.is_array()) return wrong_type(name), false;
+        out = frogs_from_array(v.as_array());
     } else {
         if (!v.is_dict()) return wrong_type(name), false;
         out = v.as_dict();
@@ -245,16 +250,18 @@ template <class T>
 void after_load(const Field& f, T& field, GameState& gs) {
     if constexpr (std::is_same_v<T, Array>) {
         if (f.rule == Rule::HarvestJitter) jitter_harvest_timers(f, field, gs);
-        if (f.rule == Rule::FrogFood) {
-            for (Variant& frog : field)
-                if (frog.is_dict() && !frog["food"].is_array()) frog["food"] = Array{false, false, false, false};
-        }
     }
     if constexpr (std::is_same_v<T, Dictionary>) {
         for (const auto& [k, v] : f.repairs)
             if (!field.has(k)) field[k] = v;
         if (f.rule == Rule::SaveId && field["saveid"].as_string().empty()) field["saveid"] = gs.gensaveID();
     }
+}
+
+template <class T>
+Variant saved_form(const T& in) {
+    if constexpr (std::is_same_v<T, FrogList>) return frogs_to_array(in);
+    else return in;
 }
 
 }  // namespace
@@ -280,8 +287,8 @@ Dictionary write(const GameState& gs, const Economix* eco) {
     for (const Field& f : fields()) {
         Variant value = Dictionary{};  // economix counters without economix, and records
         for (const Field& part : f.parts)
-            with_member(part, gs, eco, [&](const auto& in) { value.dict()[part.key] = in; });
-        with_member(f, gs, eco, [&](const auto& in) { value = in; });
+            with_member(part, gs, eco, [&](const auto& in) { value.dict()[part.key] = saved_form(in); });
+        with_member(f, gs, eco, [&](const auto& in) { value = saved_form(in); });
         d[f.key] = std::move(value);
     }
     return d;

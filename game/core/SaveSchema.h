@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Variant.h"
+#include "game/frogs/FrogData.h"
 
 namespace miravel {
 
@@ -45,13 +46,14 @@ enum class Rule {
     DropStrings,    // entries that are plain strings are dropped (older inventories)
     KnownCounts,    // only counts of keys the field holds or its repairs add come back
     HarvestJitter,  // zone records: each harvest timer loses diceroll(3)
-    FrogFood,       // a frog record without a food list gets four empty meals
+    FrogFood,       // frog records: one without a food list gets four empty meals
     SaveId,         // an empty "saveid" of the settings gets a new one
 };
 
 // Where a field lives; a record ("time") has none and is made of its parts.
 using Member = std::variant<std::monostate, int GameState::*, int64_t GameState::*, bool GameState::*,
                             std::string GameState::*, mv::Array GameState::*, mv::Dictionary GameState::*,
+                            FrogList GameState::*,
                             mv::Dictionary Economix::*>;
 
 struct Field {

@@ -6,6 +6,7 @@
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
 #include "game/core/GameScene.h"
+#include "game/frogs/FrogImage.h"
 #include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
@@ -33,6 +34,7 @@ void register_game_scenes() {
     GameScene::register_scene();
     AchievementCard::register_scene();
     register_notice_scenes();
+    FrogPanel::register_scene();
 }
 
 }  // namespace miravel

@@ -7,16 +7,14 @@ namespace miravel::frogarrival {
 
 namespace {
 
-// Jar, insect and the species that insect brings.
-struct JarRow {
-    const char* jar;
+// The insect and the species it brings to a host.
+struct Favour {
     const char* insect;
     const char* species;
 };
-constexpr JarRow kJars[] = {
-    {"flyjar", "fly", "victulus"},          {"caterjar", "caterpillar", "doblex"}, {"beetlejar", "beetle", "zebra"},
-    {"dragonjar", "dragonfly", "leopard"},  {"stickbugjar", "stickbug", "smoky"}, {"cricketjar", "cricket", "sparkly"},
-    {"cicadajar", "cicada", "linea"},       {"jewelbugjar", "jewelbug", "zarafa"},
+constexpr Favour kFavours[] = {
+    {"fly", "victulus"},      {"caterpillar", "doblex"}, {"beetle", "zebra"},   {"dragonfly", "leopard"},
+    {"stickbug", "smoky"},    {"cricket", "sparkly"},    {"cicada", "linea"},   {"jewelbug", "zarafa"},
 };
 
 }  // namespace
@@ -38,14 +36,8 @@ bool isforeign(const std::string& zone, const std::string& species) {
 }
 
 std::string favouredspecies(const std::string& insect) {
-    for (const JarRow& row : kJars)
+    for (const Favour& row : kFavours)
         if (insect == row.insect) return row.species;
-    return "";
-}
-
-std::string jarinsect(const std::string& jar) {
-    for (const JarRow& row : kJars)
-        if (jar == row.jar) return row.insect;
     return "";
 }
 

@@ -21,9 +21,6 @@ bool isforeign(const std::string& zone, const std::string& species);
 // The species an insect on the host attracts ("fly" brings victulus); "" for another insect.
 std::string favouredspecies(const std::string& insect);
 
-// The insect inside a jar ("flyjar" holds "fly"); "" for what is not a jar.
-std::string jarinsect(const std::string& jar);
-
 // The zone's mix in its own order without the foreign species, then bent by the host's insect
 // ("" without a jar): every other species loses its share of 20 and the favoured one takes the
 // rest of 100, coming back at the end when it is foreign. Empty when the zone's own species

@@ -12,9 +12,8 @@
 #include "game/core/GameState.h"
 #include "game/core/Placeable.h"
 #include "game/frogs/FrogArrival.h"
-#include "game/frogs/FrogBake.h"
-#include "game/frogs/FrogRegistry.h"
-#include "game/hud/Popupsign.h"
+#include "game/frogs/FrogImage.h"
+#include "game/frogs/FrogRegistration.h"
 
 namespace miravel {
 
@@ -48,17 +47,7 @@ std::string basepose(const std::string& pose) {
     return !pose.empty() && pose.back() == '2' ? pose.substr(0, pose.size() - 1) : pose;
 }
 
-bool allfour(const mv::Variant& food) {
-    const mv::Array& f = food.as_array();
-    if (f.size() < 4) return false;
-    return std::all_of(f.begin(), f.begin() + 4, [](const mv::Variant& v) { return v.as_bool(); });
-}
-
-mv::Array fourfalse() { return mv::Array{false, false, false, false}; }
-
-bool sametriple(const mv::Variant& a, const mv::Variant& b) {
-    return a["shapes"] == b["shapes"] && a["col1"] == b["col1"] && a["col2"] == b["col2"];
-}
+std::string jarinsect(const std::string& jar) { return gamestate().jarnames[jar].as_string(); }
 
 bool isleft(const mv::InputEventMouseButton* mb) { return mb && mb->button_index == mv::MOUSE_BUTTON_LEFT; }
 
@@ -86,7 +75,7 @@ WorldFrog::WorldFrog(std::string name) : mv::Node2D(std::move(name)) {}
 // ---------------------------------------------------------------- entering the scene
 
 void WorldFrog::ready() {
-    picture_ = get_node_as<mv::AnimatedSprite>("Frog");
+    picture_ = get_node_as<mv::Sprite>("Frog");
     glow_ = get_node_as<mv::Sprite>("Frog/frogextended");
     frogarea_ = get_node_as<mv::Area2D>("Frogarea");
     frogtimer_ = get_node_as<mv::Timer>("Frogtimer");
@@ -148,8 +137,7 @@ const mv::Node::Properties& WorldFrog::class_properties() {
             .read("frogknown", &WorldFrog::frogknown)
             .read("frogtamed", &WorldFrog::frogtamed)
             .read("frogfreeze", &WorldFrog::frogfreeze)
-            .read("frogispetted", &WorldFrog::frogispetted)
-            .read("frogdata", &WorldFrog::frogdata);
+            .read("frogispetted", &WorldFrog::frogispetted);
     return table;
 }
 
@@ -160,7 +148,7 @@ bool WorldFrog::hostplaced() const {
 
 bool WorldFrog::present() const {
     const IFrogHost* h = hostframe();
-    return h && h->frogthere && !frogdata["shapes"].as_string().empty();
+    return h && h->frogthere && frogdata && !frogdata->shapes.empty();
 }
 
 bool WorldFrog::highlighted() const { return glow_ && glow_->is_visible(); }
@@ -185,26 +173,20 @@ bool WorldFrog::frogspawn() {
     if (cooldown_ && !cooldown_->is_stopped()) return false;
     GameState& gs = gamestate();
     if (host()->name().find("pond") != std::string::npos && gs.dayingame < 2) return false;
-    insectjar = h->insectjar.empty() ? "" : frogarrival::jarinsect(h->insectjar);
+    insectjar = h->insectjar.empty() ? "" : jarinsect(h->insectjar);
 
-    mv::Dictionary drawn = randomfrog();
-    const std::string species = drawn["shapes"].as_string();
-    if (species.empty() || species == "nofrog") {
+    FrogRef drawn = randomfrog();
+    if (!drawn || drawn->shapes.empty() || drawn->shapes == "nofrog") {
         insectjar.clear();
         return false;
     }
-    for (const mv::Variant& there : gs.frogsonscreen)
-        if (sametriple(there, drawn)) {
+    for (const FrogRef& there : gs.frogsonscreen)
+        if (there && there->same(*drawn)) {
             insectjar.clear();
             return false;  // that very frog sits on another host
         }
     frogdata = drawn;
-    if (!frogdata["food"].is_array()) frogdata["food"] = fourfalse();
-    if (!frogdata["name"].is_string()) frogdata["name"] = "";
-
-    const std::string body = gs.frogcolors[frogdata["col1"].as_string()].as_string();
-    const std::string pattern = gs.frogcolors[frogdata["col2"].as_string()].as_string();
-    if (body.empty() || pattern.empty() || frogtype.empty()) {
+    if (frogdata->shapes.empty() || !frogcolor(frogdata->col1) || !frogcolor(frogdata->col2) || frogtype.empty()) {
         mv::print_line("ghost frog");
         insectjar.clear();
         return false;
@@ -215,16 +197,16 @@ bool WorldFrog::frogspawn() {
         if (frogtype == p && gs.diceroll(1) == 1) pose_ = frogtype + "2";
     placemarks();
 
-    const mv::Variant& entry = gs.frogtypes[pose_];
-    const std::string folder = entry[0].as_string();
-    const int count = static_cast<int>(entry[1].as_int(1));
+    // A new picture each arrival, each baked frame shown a sixth of a second, looping.
+    const int count = FrogLook::framesof(pose_);
+    const FrogLook look = FrogLook::of(*frogdata, pose_);
+    frames_ = std::make_shared<mv::AnimatedTexture>(count, 6.0);
     picture_->set_modulate(kClear);
-    picture_->add_animation("idle", frogbake::pose(species, folder, count, body, pattern), 1.0, true);
-    picture_->set_speed_scale(6.0);  // a baked frame lasts 1 s: six a second, looping
-    picture_->set_animation("idle");
-    picture_->set_animation_frame(static_cast<int>(rng.randi_range(0, std::max(count - 1, 0))));  // frogs not in step
-    picture_->play("idle");
-    glowframes_ = frogbake::glow(species, folder, count);
+    picture_->set_animated_texture(frames_);
+    if (auto* baker = get_node_as<FrogSpawner>("Frogspawner")) baker->froggen(look, count, frames_);
+    glowframes_ = std::make_shared<mv::AnimatedTexture>(count, 6.0);
+    for (int i = 0; i < count; ++i) glowframes_->set_frame_texture(i, mv::Texture::load(frogmask(look.folder, "glow", look.species, i)));
+    if (glow_) glow_->set_animated_texture(glowframes_);
 
     gs.frogsonscreen.push_back(frogdata);
     h->frogthere = true;
@@ -245,38 +227,33 @@ mv::Task WorldFrog::arriving() {
     if (auto* t = frogtimer_.get()) t->start(frogtime);
 }
 
-mv::Dictionary WorldFrog::randomfrog() {
+FrogRef WorldFrog::randomfrog() {
     GameState& gs = gamestate();
     const std::string& zone = gs.location;
     const int64_t first = rng.randi_range(1, 4);
     if (!gs.knownfrogs.empty() && first == 1) {
-        const mv::Variant& known = gs.knownfrogs[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(gs.knownfrogs.size()) - 1))];
+        const FrogRef& known = gs.knownfrogs[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(gs.knownfrogs.size()) - 1))];
         frogknown = true;
-        frogtamed = allfour(known["food"]);
-        const std::string species = known["shapes"].as_string();
-        if (frogarrival::isforeign(zone, species)) return mv::Dictionary{{"shapes", "nofrog"}};
-        return mv::Dictionary{{"shapes", species},
-                              {"col1", known["col1"]},
-                              {"col2", known["col2"]},
-                              {"food", known["food"].is_array() ? known["food"] : mv::Variant(fourfalse())},
-                              {"name", known["name"].is_string() ? known["name"] : mv::Variant("")}};
+        frogtamed = known && known->tamed();
+        if (!known || frogarrival::isforeign(zone, known->shapes)) return make_frog("nofrog", "", "");
+        return known;  // its meals and its name are the registry's own
     }
     const mv::Dictionary* mix = zone == "home" ? &gs.frogmix : zone == "billabong" ? &gs.bongfrogmix
                                 : zone == "mangrove"                             ? &gs.grovefrogmix
                                                                                  : nullptr;
     const frogarrival::Weights weights = mix ? frogarrival::arrivalweights(*mix, zone, insectjar) : frogarrival::Weights{};
-    if (weights.empty()) return mv::Dictionary{{"shapes", "nofrog"}};
+    if (weights.empty()) return make_frog("nofrog", "", "");
     std::string species = frogarrival::pickspecies(weights, gs.diceroll(100));
     if (gs.tutorialON && gs.tutosteps < 33) species = "victulus";
 
     std::vector<std::string> palette;
     for (const std::string& c : gs.frogcolors.keys())
         if (c != "cookie" && c != "blush") palette.push_back(c);
-    if (palette.empty()) return mv::Dictionary{{"shapes", ""}};
+    if (palette.empty()) return make_frog("", "", "");
     auto colour = [&] { return palette[static_cast<size_t>(rng.randi_range(0, static_cast<int64_t>(palette.size()) - 1))]; };
     const std::string col1 = colour();
     const std::string col2 = colour();
-    return mv::Dictionary{{"shapes", species}, {"col1", col1}, {"col2", col2}};
+    return make_frog(species, col1, col2);
 }
 
 // ------------------------------------------------------------------ status marks
@@ -305,13 +282,16 @@ void WorldFrog::tamedmarks() {
 
 void WorldFrog::checkfrogstatus() {
     frogknown = false;
-    const std::string species = frogdata["shapes"].as_string();
-    if (species.empty() || species == "nofrog") return;
-    if (const mv::Variant* rec = frogregistry::find(frogdata)) {
+    if (!frogdata || frogdata->shapes.empty() || frogdata->shapes == "nofrog") return;
+    if (FrogRef rec = gamestate().findfrog(frogdata->shapes, frogdata->col1, frogdata->col2)) {
         frogknown = true;
-        frogdata["food"] = (*rec)["food"].is_array() ? (*rec)["food"] : mv::Variant(fourfalse());
-        frogtamed = allfour(frogdata["food"]);
-        frogdata["name"] = (*rec)["name"].is_string() ? (*rec)["name"] : mv::Variant("");
+        if (rec != frogdata) {
+            // The world's list holds the registered record from now on.
+            for (FrogRef& there : gamestate().frogsonscreen)
+                if (there == frogdata) there = rec;
+            frogdata = rec;
+        }
+        frogtamed = rec->tamed();
     } else {
         frogtamed = false;
     }
@@ -320,8 +300,8 @@ void WorldFrog::checkfrogstatus() {
     } else if (frogknown) {
         knownmarks();
     } else {
-        frogdata["food"] = fourfalse();
-        frogdata["name"] = "";
+        frogdata->food = {};
+        frogdata->name.clear();
         if (mark_) mark_->show();
         showhearts(frogispetted);
     }
@@ -335,33 +315,21 @@ void WorldFrog::checkinsectjar() {
     if (!h) return;
     GameState& gs = gamestate();
     if (!h->insectjar.empty() && present()) {
-        const std::string insect = frogarrival::jarinsect(h->insectjar);
-        if (!frogdata["food"].is_array()) frogdata["food"] = fourfalse();
-        mv::Array food = frogdata["food"].as_array();
-        while (food.size() < 4) food.push_back(false);
-        const mv::Array& recipe = gs.recipes[frogdata["shapes"].as_string()].as_array();
+        const std::string insect = jarinsect(h->insectjar);
+        const mv::Array& recipe = gs.recipes[frogdata->shapes].as_array();
         int slot = -1;
         for (size_t i = 0; i < 4 && i < recipe.size(); ++i)
-            if (!food[i].as_bool() && recipe[i].as_string() == insect) {
+            if (!frogdata->food[i] && recipe[i].as_string() == insect) {
                 slot = static_cast<int>(i);
                 break;
             }
         if (slot < 0) return;  // the jar waits for a frog that eats it
-        food[static_cast<size_t>(slot)] = true;
-        frogdata["food"] = food;
-        writefood();
+        frogdata->food[static_cast<size_t>(slot)] = true;
         mealshow();
-        vurezadoimpact(frogdata["shapes"].as_string(), frogdata["col1"].as_string(), frogdata["col2"].as_string(), food);
+        vurezadoimpact(frogdata->shapes, frogdata->col1, frogdata->col2, frogdata->food);
         h->eatinsect();
     }
     if (auto* t = frogtimer_.get()) t->start(mealstay);
-}
-
-// The registry and the zone's list keep the frog's meals (records are values, not shared).
-void WorldFrog::writefood() {
-    frogregistry::setfood(frogdata, frogdata["food"].as_array());
-    for (mv::Variant& there : gamestate().frogsonscreen)
-        if (sametriple(there, frogdata)) there["food"] = frogdata["food"];
 }
 
 void WorldFrog::mealshow() {
@@ -372,7 +340,7 @@ void WorldFrog::mealshow() {
 }
 
 mv::Task WorldFrog::mealing(mv::Vector2 target) {
-    const mv::Vector2 from = mouth(frogdata["shapes"].as_string()) * worldscale;
+    const mv::Vector2 from = mouth(frogdata->shapes) * worldscale;
     if (auto* t = tongue_.get()) {
         const mv::Vector2 reach = target - from;
         t->set_position(from);
@@ -402,55 +370,24 @@ mv::Task WorldFrog::mealing(mv::Vector2 target) {
 }
 
 void WorldFrog::vurezadoimpact(const std::string& shapes, const std::string& col1, const std::string& col2,
-                               const mv::Array& food) {
+                               const std::array<bool, 4>& food) {
     frogfreeze = true;
     frogknown = false;
-    const mv::Dictionary triple{{"shapes", shapes}, {"col1", col1}, {"col2", col2}};
-    const bool tamed = allfour(food);
-    if (frogregistry::find(triple)) {
-        frogknown = true;
-        frogregistry::setfood(triple, food);
-        if (tamed) {
-            frogtamed = true;
-            updatesignal("frog tamed!");
-            tamedmarks();
-        } else {
-            knownmarks();
-            // A meal that leaves the recipe open tells nobody: the frog goes on as after any meal.
-            frogfreeze = false;
-        }
-        return;
+    if (!frogdata || !frogdata->same(shapes, col1, col2)) frogdata = make_frog(shapes, col1, col2, food);
+    frogdata->food = food;
+    const WorldMeal meal = worldmeal(frogdata, get_node_as<FrogSpawner>("Frogspawner"));
+    if (meal.record && meal.record != frogdata) {
+        for (FrogRef& there : gamestate().frogsonscreen)
+            if (there == frogdata) there = meal.record;
+        frogdata = meal.record;
     }
-    frogregistry::registerfrog(mv::Dictionary{{"shapes", shapes}, {"col1", col1}, {"col2", col2}, {"food", food}, {"name", ""}});
-    frogknown = true;
-    frogregistry::report("frog_unlock", triple, "unlock_method", tamed ? "feed_tame" : "interaction");
-    if (!tamed) {
-        knownmarks();
-        updatesignal("new frog!");
-    } else {
-        frogtamed = true;
-        tamedmarks();
-        updatesignal("frog tamed!");
-        frogregistry::report("frog_tame", triple, "tame_method", "direct_feed");
-    }
-}
-
-void WorldFrog::updatesignal(const std::string& message) {
-    const std::string species = frogdata["shapes"].as_string();
-    if (!get_node("Frogspawner") || species.empty()) return;  // keeps the hold, as a frog that cannot show itself
-    GameState& gs = gamestate();
-    const std::string col1 = frogdata["col1"].as_string(), col2 = frogdata["col2"].as_string();
-    mv::TextureRef still = frogbake::signpicture(species, gs.frogcolors[col1].as_string(), gs.frogcolors[col2].as_string(),
-                                                 message == "frog tamed!" ? "UI/popup/frogtamed.png" : "UI/popup/newfrog.png");
-    mv::SceneTree* tree = get_tree();
-    mv::Node* hud = tree ? tree->get_node("Game/UI") : nullptr;
-    mv::Ref<mv::Node> before(hud ? hud->get_node("popupsign") : nullptr);
-    gs.popupsign.emit(message, species + " " + col1 + " " + col2, "");
-    // The sign the HUD just made (a request while another is up is dropped) shows the frog.
-    if (auto* sign = hud ? hud->get_node_as<Popupsign>("popupsign") : nullptr; sign && sign != before.get() && still)
-        sign->set_picture(still);
-    gs.savegame();
-    frogfreeze = false;
+    frogknown = meal.record != nullptr;
+    frogtamed = meal.tamed;
+    if (frogtamed) tamedmarks();
+    else knownmarks();
+    // The sign went out, or a known frog's meal that leaves its recipe open, which tells
+    // nobody: either way the frog goes on as after any meal.
+    if (meal.announced || (meal.known && !meal.tamed)) frogfreeze = false;
 }
 
 // ------------------------------------------------------------------ end of stay
@@ -463,8 +400,8 @@ void WorldFrog::Frogtimer_timeout() {
     if (mark_) mark_->hide();
     showhearts(false);
     if (frogispetted) unpetthefrog();
-    frogdata["food"] = fourfalse();
-    frogdata["name"] = "";
+    // The host keeps the last frog's look, never the registry's record: that one keeps its meals.
+    if (frogdata) frogdata = make_frog(frogdata->shapes, frogdata->col1, frogdata->col2);
     frogtamed = frogknown = false;
     IFrogHost* h = hostframe();
     if (!h || !h->frogthere) return;
@@ -485,9 +422,9 @@ mv::Task WorldFrog::leaving() {
 }
 
 void WorldFrog::leaveregistry() {
-    mv::Array& there = gamestate().frogsonscreen;
+    FrogList& there = gamestate().frogsonscreen;
     for (auto it = there.begin(); it != there.end(); ++it)
-        if (sametriple(*it, frogdata)) {
+        if (*it && frogdata && (*it)->same(*frogdata)) {
             there.erase(it);
             return;
         }
@@ -598,7 +535,7 @@ void WorldFrog::openfrogpanel() {
     GameState& gs = gamestate();
     if (gs.selectedobject || !is_visible()) return;
     if (!frogarea_ || !frogarea_->is_input_pickable()) return;
-    if (frogdata["shapes"].as_string().empty()) return;
+    if (!frogdata || frogdata->shapes.empty()) return;
     if (has_audioengine()) audioengine().play("frogclick");
     if (frogispetted) unpetthefrog();
     else if (pettimer_) pettimer_->stop();
@@ -660,17 +597,6 @@ void WorldFrog::unhovereffect(mv::Area2D* area) {
 void FrogSign::objectselected() {
     if (auto* frog = dynamic_cast<WorldFrog*>(get_parent()))
         frog->on_frogsign_clicked(mv::InputEventMouseButton::make_without_position(mv::MOUSE_BUTTON_LEFT, true));
-}
-
-// ------------------------------------------------------------------ each frame
-
-void WorldFrog::process(double) {
-    // The rim follows the frame the frog shows.
-    auto* g = glow_.get();
-    auto* p = picture_.get();
-    if (!g || !p || !g->is_visible() || glowframes_.empty()) return;
-    const auto& tex = glowframes_[static_cast<size_t>(p->get_animation_frame()) % glowframes_.size()];
-    if (g->get_texture() != tex) g->set_texture(tex);
 }
 
 }  // namespace miravel

@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/HostContracts.h"
 #include "game/core/Selectable.h"
+#include "game/frogs/FrogData.h"
 
 namespace miravel {
 
@@ -23,7 +24,7 @@ namespace miravel {
 class IFrogPanel {
 public:
     virtual ~IFrogPanel() = default;
-    virtual void singlefrogpanel(const mv::Dictionary& frog, bool fromgrid) = 0;
+    virtual void singlefrogpanel(const FrogRef& frog, bool fromgrid) = 0;
     virtual void modulateON() = 0;
     mv::Ref<mv::Node> sendingfrog;  // the world frog that opened it
 };
@@ -54,7 +55,7 @@ public:
     static void register_scene();
 
     // ---- state (names as the rest of the game reads them)
-    mv::Dictionary frogdata;
+    FrogRef frogdata = make_frog("", "", "");  // the present frog: the registered record once known
     bool frogknown = false;
     bool frogtamed = false;
     bool frogfreeze = false;
@@ -68,7 +69,7 @@ public:
     void Frogtimer_timeout() override;
     void flipfrog(bool flipped) override;
 
-    mv::Dictionary randomfrog();
+    FrogRef randomfrog();
     void checkfrogstatus();
     void checkinsectjar();
     void openfrogpanel();
@@ -77,9 +78,9 @@ public:
     void petthefrog();
     void unpetthefrog();
     void freezetween();
+    // The world meal's registration, after a slot was marked on `frogdata`.
     void vurezadoimpact(const std::string& shapes, const std::string& col1, const std::string& col2,
-                        const mv::Array& food);
-    void updatesignal(const std::string& message);
+                        const std::array<bool, 4>& food);
 
     // ---- the edit-mode sign
     void on_frogsign_clicked(const mv::InputEvent& ev);
@@ -92,12 +93,12 @@ public:
     mv::Timer* frogtimer() const { return frogtimer_.get(); }
     mv::Timer* cooldown() const { return cooldown_.get(); }
     mv::Timer* pettimer() const { return pettimer_.get(); }
-    mv::AnimatedSprite* picture() const { return picture_.get(); }
+    mv::Sprite* picture() const { return picture_.get(); }
+    const mv::AnimatedTextureRef& frames() const { return frames_; }
     mv::Area2D* frogarea() const { return frogarea_.get(); }
     bool highlighted() const;
 
     void ready() override;
-    void process(double dt) override;
     void unhandled_input(const mv::InputEvent& ev) override;
 
     static const Properties& class_properties();
@@ -115,14 +116,13 @@ private:
     void tamedmarks();
     void mealshow();
     void leaveregistry();
-    void writefood();
     mv::Task arriving();
     mv::Task leaving();
     mv::Task openingpanel();
     mv::Task cooling();
     mv::Task mealing(mv::Vector2 target);
 
-    mv::Ref<mv::AnimatedSprite> picture_;
+    mv::Ref<mv::Sprite> picture_;
     mv::Ref<mv::Sprite> glow_, mark_, signimg_;
     mv::Ref<mv::AnimatedSprite> tongue_, burst_;
     mv::Ref<mv::Particles> hearts_;
@@ -130,7 +130,7 @@ private:
     mv::Ref<mv::Node2D> editorsign_, frogpos_;
     mv::Ref<mv::Timer> frogtimer_, cooldown_, pettimer_;
     mv::Ref<mv::Tween> fade_;
-    std::vector<mv::TextureRef> glowframes_;
+    mv::AnimatedTextureRef frames_, glowframes_;
     std::string pose_;
     bool padover_ = false;   // the pad cursor's area is over the frog
     bool padpetting_ = false;

@@ -6,6 +6,7 @@
 #include "engine/physics/CollisionShape2D.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Sprite.h"
+#include "game/frogs/FrogImage.h"
 #include "game/frogs/WorldFrog.h"
 
 namespace miravel {
@@ -30,8 +31,8 @@ void WorldFrog::register_scene() {
     SceneRegistry::add(
         kScene,
         node<WorldFrog>("Frog").children(
-            node<AnimatedSprite>("Frog")
-                .set([s](AnimatedSprite& p) {
+            node<Sprite>("Frog")
+                .set([s](Sprite& p) {
                     p.set_centered(false);
                     p.set_offset(kAnchor);
                     p.set_scale({s, s});
@@ -49,7 +50,7 @@ void WorldFrog::register_scene() {
                                                                                        {40 * s / 0.6, -4},
                                                                                        {34 * s / 0.6, -70 * s / 0.6},
                                                                                        {-34 * s / 0.6, -70 * s / 0.6}}))),
-            node<Node>("Frogspawner"),
+            node<FrogSpawner>("Frogspawner"),
             node<Timer>("Frogtimer").prop("one_shot", true),
             node<Timer>("Cooldown").prop("one_shot", true),
             node<Timer>("PetTimer").prop("one_shot", true),

@@ -88,7 +88,7 @@ void HUD::ready() {
     gs.editorOFF.connect(this, [this] { editoroff(); });
     gs.harvestready.connect(this, [this](const std::string& item, Vector2) { additem(item); });
     gs.insectcollect.connect(this, [this](const std::string& kind, Vector2 at) { addinsect(kind, at); });
-    gs.popupsign.connect(this, [this](const std::string& first, const std::string& second, const std::string& picture) {
+    gs.popupsign.connect(this, [this](const std::string& first, const std::string& second, const SignPicture& picture) {
         Popupsign::open(this, first, second, picture);
     });
     gs.simplepopup.connect(this, [this](const std::string& message) { Simplepopup::open(this, message); });

@@ -8,6 +8,7 @@
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/NodeLookup.h"
+#include "game/frogs/FrogRegistration.h"
 #include "game/hud/NoticeStyle.h"
 #include "game/story/StoryStyle.h"
 
@@ -16,7 +17,7 @@ namespace miravel {
 Popupsign::Popupsign(std::string name) : mv::Control(std::move(name)) {}
 
 Popupsign* Popupsign::open(mv::Node* hud, const std::string& first, const std::string& second,
-                           const std::string& picture) {
+                           const SignPicture& picture) {
     if (!hud) return nullptr;
     for (mv::Node* c : hud->get_children())
         if (c->name().find("popup") != std::string::npos) return nullptr;  // notices never stack
@@ -28,6 +29,10 @@ Popupsign* Popupsign::open(mv::Node* hud, const std::string& first, const std::s
     hud->add_child(std::unique_ptr<mv::Node>(sign));
     sign->set_lines(first, second);
     sign->set_picture(picture);
+    // A baked frog sits on the sunburst of its news.
+    if (picture.baked)
+        sign->set_backdrop(mv::translations().tr(first) == mv::translations().tr("frog tamed!") ? "UI/popup/frogtamed.png"
+                                                                                              : "UI/popup/newfrog.png");
     sign->show_reputation(first == mv::translations().tr("frog tamed!"));
     if (has_audioengine()) audioengine().play("getnewfrog");
     return sign;
@@ -48,20 +53,28 @@ void Popupsign::ready() {
     if (auto* anim = get_node_as<mv::AnimationPlayer>("AnimationPlayer")) anim->play("open");
 }
 
+// Both lines go through the translation tables: a key shows translated, a text already
+// translated shows as it is, and a frog's ids ("zebra aqua pink") show as its name.
 void Popupsign::set_lines(const std::string& first, const std::string& second) {
     if (first_) first_->set_text(first);
     if (second_) {
-        second_->set_text(second);
+        second_->set_text(frogsignline(second));
         second_->set_visible(!second.empty());
     }
 }
 
-void Popupsign::set_picture(const std::string& res_path) {
-    if (img_ && !res_path.empty()) show_picture(img_.get(), res_path, "popupsign");
+void Popupsign::set_backdrop(const std::string& res_path) {
+    if (!img_) return;
+    auto* back = img_->get_node_as<mv::TextureRect>("Backdrop");
+    if (!back) return;
+    back->set_texture(mv::Texture::load(res_path));
+    back->set_visible(true);
 }
 
-void Popupsign::set_picture(mv::TextureRef picture) {
-    if (img_ && picture) img_->set_texture(std::move(picture));
+void Popupsign::set_picture(const SignPicture& picture) {
+    if (!img_) return;
+    if (picture.baked) img_->set_animated_texture(picture.baked);
+    else if (!picture.path.empty()) show_picture(img_.get(), picture.path, "popupsign");
 }
 
 void Popupsign::show_reputation(bool on) {
@@ -125,16 +138,22 @@ void Popupsign::register_scene() {
                           v.set_separation(8);
                           v.set_mouse_filter(MouseFilter::Ignore);
                       })
-                      .children(node<TextureRect>("Img").unique().set([](TextureRect& r) { notice::picture(r, "", {280, 200}); }),
+                      .children(node<TextureRect>("Img")
+                                    .unique()
+                                    .set([](TextureRect& r) { notice::picture(r, "", {280, 200}); })
+                                    .children(node<TextureRect>("Backdrop").set([](TextureRect& r) {
+                                        r.set_show_behind_parent(true);
+                                        r.set_expand(true);
+                                        r.set_position({30, -10});
+                                        r.set_size({220, 220});
+                                        r.set_mouse_filter(MouseFilter::Ignore);
+                                        r.set_visible(false);
+                                    })),
                                 node<Label>("Message1").unique().set([](Label& l) {
                                     notice::line(l, 30, true);
-                                    l.set_translate(false);
                                     l.set_font_color(ss::darker(ss::kEdge, 0.55));
                                 }),
-                                node<Label>("Message2").unique().set([](Label& l) {
-                                    notice::line(l, 22);
-                                    l.set_translate(false);
-                                }),
+                                node<Label>("Message2").unique().set([](Label& l) { notice::line(l, 22); }),
                                 node<Control>("Spacer").set([](Control& c) {
                                     c.set_v_size_flags(SIZE_EXPAND_FILL);
                                     c.set_mouse_filter(MouseFilter::Ignore);

@@ -10,6 +10,7 @@
 #include "engine/core/AnimationPlayer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureRect.h"
+#include "game/core/BusTypes.h"
 
 namespace miravel {
 
@@ -27,12 +28,13 @@ public:
     // with "popup" in its name is up; otherwise the notice, filled in and added as
     // "popupsign".
     static Popupsign* open(mv::Node* hud, const std::string& first, const std::string& second,
-                           const std::string& picture);
+                           const SignPicture& picture);
 
     void set_lines(const std::string& first, const std::string& second);
-    void set_picture(const std::string& res_path);
-    void set_picture(mv::TextureRef picture);  // a picture made in play (a baked frog)
+    void set_picture(const SignPicture& picture);
     void show_reputation(bool on);
+    // The picture behind a baked frog (the sunburst of "new frog!" or "frog tamed!").
+    void set_backdrop(const std::string& res_path);
     // Hides and frees itself at the end of the frame.
     void disappear();
     double shown_for() const { return shown_for_; }

@@ -124,12 +124,8 @@ bool wetlandmission_met() {
 
 int64_t fed_doblex() {
     int64_t n = 0;
-    for (const Variant& f : gamestate().knownfrogs) {
-        if (f["shapes"].as_string() != "doblex") continue;
-        const Array& food = f["food"].as_array();
-        if (food.size() == 4 && std::all_of(food.begin(), food.end(), [](const Variant& v) { return v.as_bool(); }))
-            ++n;
-    }
+    for (const FrogRef& f : gamestate().knownfrogs)
+        if (f->shapes == "doblex" && f->tamed()) ++n;
     return n;
 }
 

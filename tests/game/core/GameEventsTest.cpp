@@ -110,7 +110,7 @@ TEST_F(GameEventsTest, FrogCapByLevel) {
     for (const Case& c : cases) {
         gs.level = c.level;
         gs.frogsonscreen.clear();
-        for (int i = 0; i < c.present; ++i) gs.frogsonscreen.push_back(Dictionary{{"shapes", "zebra"}});
+        for (int i = 0; i < c.present; ++i) gs.frogsonscreen.push_back(make_frog("zebra", "aqua", "aqua"));
         seat->frogthere = false;
         seat->frog->asked = 0;
         ticker->frogspawner();

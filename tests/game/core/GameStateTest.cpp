@@ -232,12 +232,11 @@ TEST_F(GameStateTest, FillVurezadoKeepsDiscoveryOrderPerShape) {
     GameState& gs = gamestate();
     gs.fillvurezado();
     EXPECT_EQ(gs.vurezado.size(), 8u);
-    for (const auto& [shape, list] : gs.vurezado) EXPECT_TRUE(list.as_array().empty()) << shape;
-    gs.knownfrogs = Array{Dictionary{{"shapes", "zebra"}, {"col1", "aqua"}},
-                          Dictionary{{"shapes", "victulus"}, {"col1", "pink"}},
-                          Dictionary{{"shapes", "zebra"}, {"col1", "kiwi"}}};
+    for (const auto& [shape, list] : gs.vurezado) EXPECT_TRUE(list.empty()) << shape;
+    gs.knownfrogs = FrogList{make_frog("zebra", "aqua", ""), make_frog("victulus", "pink", ""),
+                             make_frog("zebra", "kiwi", "")};
     gs.fillvurezado();
     ASSERT_EQ(gs.vurezado["zebra"].size(), 2u);
-    EXPECT_EQ(gs.vurezado["zebra"][1]["col1"].as_string(), "kiwi");
+    EXPECT_EQ(gs.vurezado["zebra"][1]->col1, "kiwi");
     EXPECT_EQ(gs.vurezado["victulus"].size(), 1u);
 }

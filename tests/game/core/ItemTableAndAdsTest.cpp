@@ -3,19 +3,13 @@
 #include "engine/core/Console.h"
 #include "game/publishing/PubFacade.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/RecordingTracker.h"
 
 using namespace miravel;
 using miravel::test::GameFixture;
+using miravel::test::RecordingTracker;
 
 namespace {
-
-struct RecordingTracker : PubDataTrack {
-    std::vector<std::pair<std::string, Dictionary>>* events;
-    explicit RecordingTracker(std::vector<std::pair<std::string, Dictionary>>* e) : events(e) {}
-    void report_custom_event(const std::string& name, const Dictionary& params) override {
-        events->emplace_back(name, params);
-    }
-};
 
 class ItemTableTest : public GameFixture {};
 class AdRewardsTest : public GameFixture {

@@ -83,8 +83,8 @@ TEST_F(SaveFixtureTest, OlderBuildsSaveLoadsEveryField) {
     EXPECT_EQ(gs.openedzones, (Array{"zone1"}));
 
     ASSERT_EQ(gs.knownfrogs.size(), 3u);
-    EXPECT_EQ(gs.knownfrogs[0]["food"], (Array{true, false, true, false}));
-    EXPECT_EQ(gs.knownfrogs[2]["name"].as_string(), "Pip");
+    EXPECT_EQ(gs.knownfrogs[0]->food, (std::array<bool, 4>{true, false, true, false}));
+    EXPECT_EQ(gs.knownfrogs[2]->name, "Pip");
     EXPECT_EQ(gs.vurezado["zebra"].size(), 2u);
     EXPECT_EQ(gs.tutorial, (Array{"camera1", "minituto-phase1"}));
     EXPECT_EQ(gs.objectives[1]["name"].as_string(), "littlebees");
@@ -125,6 +125,16 @@ TEST_F(SaveFixtureTest, ResavingKeepsKeysOrderAndValues) {
         if (k == "natureobjects" || k == "bongobjects" || k == "groveobjects") continue;
         if (k == "prodlog" || k == "genlog") {
             for (const auto& [name, count] : saved[k].as_dict()) EXPECT_EQ(again[k][name], count) << k << "/" << name;
+            continue;
+        }
+        if (k == "knownfrogs") {
+            // Frog records come back whole: an older record without a name gets the empty one.
+            ASSERT_EQ(again[k].size(), saved[k].size());
+            for (size_t i = 0; i < saved[k].size(); ++i) {
+                EXPECT_EQ(again[k][i].as_dict().keys(), (std::vector<std::string>{"shapes", "col1", "col2", "food", "name"}));
+                for (const auto& [field, value] : saved[k][i].as_dict()) EXPECT_EQ(again[k][i][field], value) << i;
+                if (!saved[k][i].has("name")) EXPECT_EQ(again[k][i]["name"].as_string(), "") << i;
+            }
             continue;
         }
         EXPECT_EQ(again[k], saved[k]) << k;

@@ -122,7 +122,8 @@ TEST_F(SaveGameTest, LoadRepairsOlderSaves) {
     EXPECT_EQ(gs.homeobj[0]["type"].as_string(), "b");
     EXPECT_EQ(gs.homeobj[1]["type"].as_string(), "c");
     EXPECT_TRUE(cap.contains("erasing double object: a"));
-    EXPECT_EQ(gs.knownfrogs[0]["food"], (Array{false, false, false, false}));
+    ASSERT_EQ(gs.knownfrogs.size(), 1u);
+    EXPECT_EQ(gs.knownfrogs[0]->food, (std::array<bool, 4>{false, false, false, false}));
     const std::string id = gs.settings["saveid"].as_string();
     EXPECT_EQ(id.size(), 10u);
     for (char ch : id) EXPECT_TRUE(ch >= 'A' && ch <= 'Z');

@@ -26,7 +26,8 @@ static_assert(!sends<&GameState::moneyup, Array, Str, Str>);  // no more one-ele
 static_assert(sends<&GameState::moneydown, int64_t, Str, Str>);
 static_assert(sends<&GameState::closeactionpanel, bool>);
 static_assert(!sends<&GameState::closeactionpanel>);
-static_assert(sends<&GameState::popupsign, Str, Str, Str>);
+static_assert(sends<&GameState::popupsign, Str, Str, Str>);  // a picture file
+static_assert(sends<&GameState::popupsign, Str, Str, mv::AnimatedTextureRef>);  // a baked picture
 static_assert(!sends<&GameState::popupsign, Array>);
 static_assert(sends<&GameState::popupcollect, Str, int64_t>);
 static_assert(sends<&GameState::loadingscreen, bool>);

@@ -83,7 +83,7 @@ inline bool TestFrog::frogspawn() {
     if (!comes) return false;
     auto* host = dynamic_cast<TestHost*>(get_parent());
     host->frogthere = true;
-    gamestate().frogsonscreen.push_back(Dictionary{{"shapes", "victulus"}});
+    gamestate().frogsonscreen.push_back(make_frog("victulus", "banana", "peach"));
     return true;
 }
 

@@ -212,7 +212,7 @@ TEST_F(ZoneLoad, SetUpResetsTheZoneCountersAndTheSelection) {
     game->insects = 3;
     game->frogs = 2;
     game->animals = -1;
-    gs.frogsonscreen = Array{"a"};
+    gs.frogsonscreen = FrogList{make_frog("zebra", "aqua", "pink")};
     gs.objselected = true;
     travel(gs.gobillabong);
     EXPECT_EQ(game->insects + game->frogs + game->animals, 0);

@@ -72,10 +72,7 @@ TEST(FrogArrival, AZoneWhoseOwnSpeciesWeighNothingBringsNoFrog) {
     EXPECT_EQ(arrivalweights(mix, "home", "fly"), (Weights{{"victulus", 100}, {"doblex", 0}, {"zebra", 0}, {"leopard", 0}}));
 }
 
-TEST(FrogArrival, JarsAndForeignSpeciesByZone) {
-    EXPECT_EQ(jarinsect("flyjar"), "fly");
-    EXPECT_EQ(jarinsect("jewelbugjar"), "jewelbug");
-    EXPECT_EQ(jarinsect("pond1"), "");
+TEST(FrogArrival, FavouredAndForeignSpeciesByZone) {
     EXPECT_EQ(favouredspecies("stickbug"), "smoky");
     EXPECT_TRUE(isforeign("billabong", "victulus"));
     EXPECT_FALSE(isforeign("billabong", "zebra"));

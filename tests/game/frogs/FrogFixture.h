@@ -30,12 +30,12 @@ public:
 class TestFrogPanel : public mv::Node2D, public IFrogPanel {
 public:
     TestFrogPanel() : mv::Node2D("Vurezado") {}
-    void singlefrogpanel(const Dictionary& frog, bool fromgrid) override {
+    void singlefrogpanel(const FrogRef& frog, bool fromgrid) override {
         opened.push_back(frog);
         grid = fromgrid;
     }
     void modulateON() override { set_modulate(mv::Color(1, 1, 1, 1)); }
-    std::vector<Dictionary> opened;
+    std::vector<FrogRef> opened;
     bool grid = true;
 };
 
@@ -57,7 +57,7 @@ protected:
             map.add_action("padA");
             map.action_add_event("padA", mv::InputEventJoypadButton::make(mv::kAllDevices, mv::JOY_BUTTON_A, true));
         }
-        gs.popupsign.connect(tree->get_node("Game"), [this](const std::string& a, const std::string& b, const std::string&) {
+        gs.popupsign.connect(tree->get_node("Game"), [this](const std::string& a, const std::string& b, const SignPicture&) {
             signs.push_back(a + "|" + b);
         });
     }
@@ -91,17 +91,13 @@ protected:
             }
         }
     }
-    static Dictionary frog(const std::string& species, const std::string& c1, const std::string& c2, Array food) {
-        return Dictionary{{"shapes", species}, {"col1", c1}, {"col2", c2}, {"food", food}, {"name", ""}};
+    static FrogRef frog(const std::string& species, const std::string& c1, const std::string& c2, std::array<bool, 4> food) {
+        return make_frog(species, c1, c2, food);
     }
     // Registers a frog as an earlier meal or photo would have.
-    static void know(const Dictionary& rec) {
-        GameState& gs = gamestate();
-        gs.knownfrogs.push_back(rec);
-        gs.vurezado[rec["shapes"].as_string()].arr().push_back(rec);
-    }
+    static void know(const FrogRef& rec) { gamestate().addknownfrog(rec); }
     // A known frog made to arrive on `h` (through its real draw) and settled in.
-    WorldFrog* arriveknown(FrogHost* h, const Dictionary& rec) {
+    WorldFrog* arriveknown(FrogHost* h, const FrogRef& rec) {
         GameState& gs = gamestate();
         gs.knownfrogs.clear();
         gs.fillvurezado();

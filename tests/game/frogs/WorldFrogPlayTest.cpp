@@ -17,7 +17,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
-#include "game/frogs/FrogArrival.h"
+#include "game/frogs/FrogRegistration.h"
 #include "game/frogs/WorldFrog.h"
 #include "game/hud/Popupsign.h"
 #include "game/zones/Economix.h"
@@ -115,10 +115,7 @@ protected:
         if (!meals_) return;
         pond()->insectjar.clear();
     }
-    int meals() const {
-        const Array f = gamestate().knownfrogs.empty() ? Array() : gamestate().knownfrogs[0]["food"].as_array();
-        return static_cast<int>(std::count(f.begin(), f.end(), Variant(true)));
-    }
+    int meals() const { return gamestate().knownfrogs.empty() ? 0 : gamestate().knownfrogs[0]->meals(); }
     bool meals_ = true;
     // Closes a sign as the player does, once it has been up a second.
     void closesign() {
@@ -133,7 +130,7 @@ protected:
 
 std::string jarfor(const std::string& insect) {
     for (const char* jar : {"flyjar", "caterjar", "beetlejar", "dragonjar", "stickbugjar", "cricketjar", "cicadajar", "jewelbugjar"})
-        if (frogarrival::jarinsect(jar) == insect) return jar;
+        if (gamestate().jarnames[jar].as_string() == insect) return jar;
     return "";
 }
 
@@ -163,7 +160,7 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
     ASSERT_TRUE(until([&] { return !gs.frogsonscreen.empty(); }, 40.0)) << "no frog came";
     const double arrived = app->tree().time();
     WorldFrog* f = frog();
-    const std::string species = f->frogdata["shapes"].as_string();
+    const std::string species = f->frogdata->shapes;
     EXPECT_TRUE(species == "victulus" || species == "doblex" || species == "zebra") << species;
     EXPECT_TRUE(pond()->frogthere);
     EXPECT_EQ(f->pose().rfind("pondfrog", 0), 0u);
@@ -197,19 +194,20 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
     usedup();
     step(0.2);
     WorldFrog* eater = frog();
-    const std::string kind = eater->frogdata["shapes"].as_string();
+    const std::string kind = eater->frogdata->shapes;
     const Array& recipe = gs.recipes[kind].as_array();
     ASSERT_EQ(recipe[0].as_string(), "fly") << kind << " eats a fly first";
     ASSERT_EQ(gs.knownfrogs.size(), 1u);
-    EXPECT_EQ(gs.knownfrogs[0]["food"], Variant(Array{true, false, false, false}));
+    EXPECT_EQ(gs.knownfrogs[0]->food, (std::array<bool, 4>{true, false, false, false}));
     EXPECT_TRUE(eater->frogknown);
     ASSERT_NE(sign(), nullptr) << "the new frog's sign";
     EXPECT_EQ(sign()->get_node_as<mv::Label>("%Message1")->get_text(), "new frog!");
-    const std::string ids = kind + " " + eater->frogdata["col1"].as_string() + " " + eater->frogdata["col2"].as_string();
-    EXPECT_EQ(sign()->get_node_as<mv::Label>("%Message2")->get_text(), ids);
+    const std::string ids = kind + " " + eater->frogdata->col1 + " " + eater->frogdata->col2;
+    EXPECT_EQ(sign()->get_node_as<mv::Label>("%Message2")->get_text(), frogsignline(ids)) << "its name as read";
+    step(0.2);  // the still is baked over the next frames
     auto* img = sign()->get_node_as<mv::TextureRect>("%Img");
     ASSERT_NE(img->get_texture(), nullptr);
-    EXPECT_EQ(img->get_texture()->width(), 240) << "the frog on its sign's backdrop";
+    EXPECT_EQ(img->get_texture()->width(), 200) << "the frog's own still";
     closesign();
     EXPECT_EQ(sign(), nullptr);
 
@@ -219,7 +217,7 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
         layjar(jarfor(recipe[slot].as_string()));
         EXPECT_EQ(meals(), static_cast<int>(slot) + 1) << "slot " << slot;
         usedup();
-        EXPECT_EQ(gs.knownfrogs[0]["food"][slot], Variant(true)) << "slot " << slot;
+        EXPECT_TRUE(gs.knownfrogs[0]->food[slot]) << "slot " << slot;
         if (slot < 3) EXPECT_EQ(sign(), nullptr) << "a known frog's meal tells nobody";
     }
     EXPECT_TRUE(eater->frogtamed);
@@ -229,24 +227,26 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
 
     // The registry and the counters.
     EXPECT_EQ(gs.vurezado[kind].size(), 1u);
-    EXPECT_EQ(gs.vurezado[kind][0]["food"], Variant(Array{true, true, true, true}));
+    EXPECT_EQ(gs.vurezado[kind][0], gs.knownfrogs[0]);
+    EXPECT_TRUE(gs.knownfrogs[0]->tamed());
     EXPECT_EQ(economix().froglog[kind], 1);
     ASSERT_EQ(gs.frogsonscreen.size(), 1u);
-    EXPECT_EQ(gs.frogsonscreen[0]["food"], Variant(Array{true, true, true, true}));
+    EXPECT_EQ(gs.frogsonscreen[0], gs.knownfrogs[0]) << "the frog on the pond is the registered record";
     step(2.6);  // a ticker frog step counts them
     EXPECT_EQ(app->tree().get_node_as<GameScene>("Game")->frogs, 1);
     mv::save_screenshot(*app->renderer(), (std::filesystem::path(MIRAVEL_RES_DIR).parent_path() / "frog-tamed-play.png").string());
 
     // Kept: the next run continues the saved game.
     gs.savegame(false, true);
-    const Dictionary kept = gs.knownfrogs[0].as_dict();
+    const Dictionary kept = gs.knownfrogs[0]->to_dict();
     app.reset();
     open();
     GameState& again = gamestate();
     ASSERT_EQ(again.knownfrogs.size(), 1u);
-    EXPECT_EQ(again.knownfrogs[0], Variant(kept));
+    EXPECT_EQ(again.knownfrogs[0]->to_dict(), kept);
     ASSERT_EQ(again.vurezado[kind].size(), 1u);
-    EXPECT_EQ(again.vurezado[kind][0]["food"], Variant(Array{true, true, true, true}));
+    EXPECT_EQ(again.vurezado[kind][0], again.knownfrogs[0]);
+    EXPECT_TRUE(again.knownfrogs[0]->tamed());
     EXPECT_EQ(economix().froglog[kind], 1);
 }
 
@@ -266,9 +266,7 @@ TEST_F(FrogPlay, PictureOfFrogsAtHome) {
     for (mv::Vector2 d : spots)
         gs.homeobj.push_back(Dictionary{{"type", id % 2 ? "pond2" : "pond1"}, {"position", toplace.xform(middle + d)},
                                         {"ID", "P" + std::to_string(id++)}, {"objdata", Dictionary{{"state", "placed"}}}});
-    gs.knownfrogs.push_back(Dictionary{{"shapes", "zebra"}, {"col1", "pink"}, {"col2", "banana"},
-                                       {"food", Array{true, true, true, true}}, {"name", ""}});
-    gs.fillvurezado();
+    gs.addknownfrog(make_frog("zebra", "pink", "banana", {true, true, true, true}));
     gs.gohomezone.emit();
     step(0.2);
     settle();

@@ -15,7 +15,7 @@ namespace {
 
 using WorldFrogTest = FrogFixture;
 
-Array food(bool a, bool b, bool c, bool d) { return Array{a, b, c, d}; }
+std::array<bool, 4> food(bool a, bool b, bool c, bool d) { return {a, b, c, d}; }
 
 TEST_F(WorldFrogTest, ArrivesStaysTwentyFiveSecondsAndLeaves) {
     GameState& gs = gamestate();
@@ -23,22 +23,24 @@ TEST_F(WorldFrogTest, ArrivesStaysTwentyFiveSecondsAndLeaves) {
     WorldFrog* f = frogof(seat);
     nextdraw(f, false);
     ASSERT_TRUE(f->frogspawn());
-    const std::string species = f->frogdata["shapes"].as_string();
+    const std::string species = f->frogdata->shapes;
     EXPECT_TRUE(species == "victulus" || species == "doblex" || species == "zebra") << species;
     EXPECT_TRUE(seat->frogthere);
     ASSERT_EQ(gs.frogsonscreen.size(), 1u);
-    EXPECT_EQ(gs.frogsonscreen[0]["shapes"], species);
+    EXPECT_EQ(gs.frogsonscreen[0]->shapes, species);
     EXPECT_FALSE(f->frogspawn()) << "one frog a host";
     EXPECT_EQ(f->picture()->get_modulate().a, 0.0) << "comes in transparent";
-    EXPECT_EQ(f->picture()->frame_count(), 1);
+    ASSERT_NE(f->frames(), nullptr);
+    EXPECT_EQ(f->picture()->get_animated_texture(), f->frames());
+    EXPECT_EQ(f->frames()->get_frames(), 3) << "the pose's three frames";
+    EXPECT_DOUBLE_EQ(f->frames()->get_fps(), 6.0);
 
     run_for(0.9);
     EXPECT_TRUE(f->is_visible());
     EXPECT_DOUBLE_EQ(f->picture()->get_modulate().a, 1.0);
     EXPECT_TRUE(f->frogarea()->is_input_pickable());
     EXPECT_TRUE(f->get_node_as<mv::CanvasItem>("FrogVFX")->is_visible()) << "an unknown frog shows its mark";
-    EXPECT_TRUE(f->picture()->is_playing());
-    EXPECT_EQ(f->picture()->get_animation_frame_count("idle"), 3) << "the pose's three frames";
+    for (int i = 0; i < 3; ++i) EXPECT_NE(f->frames()->get_frame_texture(i), nullptr) << "frame " << i << " baked";
 
     run_for(24.0);  // 25.1 s after the request: the timer started at 0.2 s
     EXPECT_TRUE(seat->frogthere) << "still there just before its 25 s";
@@ -85,12 +87,12 @@ TEST_F(WorldFrogTest, WhoIsRefused) {
     gs.frogmix["doblex"] = 100;
     nextdraw(frogof(h), false);
     ASSERT_TRUE(frogof(h)->frogspawn());
-    EXPECT_EQ(frogof(h)->frogdata["shapes"], "doblex");
+    EXPECT_EQ(frogof(h)->frogdata->shapes, "doblex");
 }
 
 TEST_F(WorldFrogTest, AFrogAlreadyInTheZoneOrForeignToItStaysAway) {
     GameState& gs = gamestate();
-    const Dictionary vic = frog("victulus", "banana", "peach", food(false, false, false, false));
+    const FrogRef vic = frog("victulus", "banana", "peach", food(false, false, false, false));
     FrogHost* a = host("frogchair", {1300, 1000});
     FrogHost* b = host("frogbath", {1700, 1000});
     arriveknown(a, vic);
@@ -107,9 +109,9 @@ TEST_F(WorldFrogTest, AFrogAlreadyInTheZoneOrForeignToItStaysAway) {
 TEST_F(WorldFrogTest, MealsFollowTheRecipeAndJarsItDoesNotEatStay) {
     struct Case {
         const char* species;
-        Array before;
+        std::array<bool, 4> before;
         const char* jar;
-        Array after;
+        std::array<bool, 4> after;
         bool eaten;
     };
     const Case cases[] = {
@@ -130,10 +132,10 @@ TEST_F(WorldFrogTest, MealsFollowTheRecipeAndJarsItDoesNotEatStay) {
         const double left = f->frogtimer()->time_left();
         h->insectjar = c.jar;
         f->checkinsectjar();
-        EXPECT_EQ(f->frogdata["food"], Variant(c.after)) << what;
-        EXPECT_EQ(gs.knownfrogs[0]["food"], Variant(c.after)) << what << ": the registry keeps the meal";
-        EXPECT_EQ(gs.vurezado[c.species][0]["food"], Variant(c.after)) << what;
-        EXPECT_EQ(gs.frogsonscreen[0]["food"], Variant(c.after)) << what;
+        EXPECT_EQ(f->frogdata->food, c.after) << what;
+        EXPECT_EQ(gs.knownfrogs[0]->food, c.after) << what << ": the registry keeps the meal";
+        EXPECT_EQ(gs.vurezado[c.species][0], gs.knownfrogs[0]) << what << ": one record";
+        EXPECT_EQ(gs.frogsonscreen[0], gs.knownfrogs[0]) << what << ": the frog in the world is the registered one";
         EXPECT_EQ(h->eaten.size(), c.eaten ? 1u : 0u) << what;
         EXPECT_EQ(h->insectjar, c.eaten ? "" : c.jar) << what << ": an uneaten jar stays for a later frog";
         if (c.eaten) EXPECT_DOUBLE_EQ(f->frogtimer()->time_left(), WorldFrog::mealstay) << what;
@@ -159,8 +161,8 @@ TEST_F(WorldFrogTest, AMealLeavesTheFrogTenSecondsMore) {
     EXPECT_TRUE(h->frogthere);
     run_for(1.3);
     EXPECT_FALSE(h->frogthere) << "gone 10 s and a fade after its meal";
-    EXPECT_EQ(gs.knownfrogs[0]["food"], Variant(food(true, true, false, false)));
-    EXPECT_EQ(f->frogdata["food"], Variant(food(false, false, false, false))) << "the empty host forgets the frog";
+    EXPECT_EQ(gs.knownfrogs[0]->food, food(true, true, false, false)) << "the registry keeps its meals";
+    EXPECT_EQ(f->frogdata->food, food(false, false, false, false)) << "the empty host forgets the frog";
 }
 
 TEST_F(WorldFrogTest, AJarOnTheHostAtArrivalRegistersANewFrog) {
@@ -171,15 +173,15 @@ TEST_F(WorldFrogTest, AJarOnTheHostAtArrivalRegistersANewFrog) {
     nextdraw(f, false);
     gs.randnb.seed(7);
     ASSERT_TRUE(f->frogspawn());
-    ASSERT_EQ(f->frogdata["shapes"], "victulus") << "a fly jar brings a victulus nine times in ten";
+    ASSERT_EQ(f->frogdata->shapes, "victulus") << "a fly jar brings a victulus nine times in ten";
     EXPECT_EQ(f->pose().rfind("pondfrog", 0), std::string::npos) << "a stand-in host keeps the scene's pose";
     run_for(0.3);
     ASSERT_EQ(h->eaten, std::vector<std::string>{"flyjar"});
     ASSERT_EQ(gs.knownfrogs.size(), 1u);
-    EXPECT_EQ(gs.knownfrogs[0]["food"], Variant(food(true, false, false, false)));
+    EXPECT_EQ(gs.knownfrogs[0]->food, food(true, false, false, false));
     EXPECT_EQ(gs.vurezado["victulus"].size(), 1u);
     EXPECT_EQ(economix().froglog["victulus"], 1);
-    const std::string ids = "victulus " + f->frogdata["col1"].as_string() + " " + f->frogdata["col2"].as_string();
+    const std::string ids = "victulus " + f->frogdata->col1 + " " + f->frogdata->col2;
     EXPECT_EQ(signs, std::vector<std::string>{"new frog!|" + ids});
     EXPECT_TRUE(f->frogknown);
     EXPECT_FALSE(f->frogfreeze);
@@ -197,7 +199,7 @@ TEST_F(WorldFrogTest, TheLastSlotTamesTheFrogWithHearts) {
     f->checkinsectjar();
     EXPECT_TRUE(f->frogtamed);
     EXPECT_EQ(signs, std::vector<std::string>{"frog tamed!|victulus kiwi kiwi"});
-    EXPECT_EQ(gs.knownfrogs[0]["food"], Variant(food(true, true, true, true)));
+    EXPECT_EQ(gs.knownfrogs[0]->food, food(true, true, true, true));
     auto* hearts = f->get_node_as<mv::Particles>("HeartVFX");
     EXPECT_TRUE(hearts->is_visible());
     EXPECT_TRUE(hearts->is_emitting());
@@ -235,7 +237,7 @@ TEST_F(WorldFrogTest, AHeldClickPetsAndAQuickOneOpensThePanel) {
     auto* panel = tree->get_node_as<TestFrogPanel>("Game/UI/Vurezado");
     ASSERT_NE(panel, nullptr) << "a quick click opens the frog's page";
     ASSERT_EQ(panel->opened.size(), 1u);
-    EXPECT_EQ(panel->opened[0]["shapes"], "zebra");
+    EXPECT_EQ(panel->opened[0]->shapes, "zebra");
     EXPECT_FALSE(panel->grid);
     EXPECT_EQ(panel->sendingfrog.get(), f);
     EXPECT_TRUE(f->frogfreeze);

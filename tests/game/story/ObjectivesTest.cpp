@@ -15,9 +15,8 @@
 namespace miravel::test {
 namespace {
 
-Dictionary frog(const std::string& shape, bool fed) {
-    return {{"shapes", shape}, {"col1", "kiwi"}, {"col2", "aqua"}, {"food", Array{true, true, true, fed}},
-            {"name", ""}};
+FrogRef frog(const std::string& shape, bool fed) {
+    return make_frog(shape, "kiwi", "aqua", {true, true, true, fed});
 }
 Dictionary record(const std::string& type, bool placed = true) {
     return {{"type", type}, {"position", Vector2()}, {"ID", "1"},

@@ -25,7 +25,7 @@ void add(Array& list, const std::string& type, int n = 1) {
 }
 void frogs(int n) {
     for (int i = 0; i < n; ++i)
-        gs().knownfrogs.push_back(Dictionary{{"shapes", "zebra"}, {"col1", "c" + std::to_string(i)}, {"col2", "x"}});
+        gs().knownfrogs.push_back(make_frog("zebra", "c" + std::to_string(i), "x"));
 }
 void photo(const std::string& name) { ASSERT_TRUE(mv::Files::write_text(gs().albumpath + name, "jpeg")); }
 void set_all(Dictionary& log, std::initializer_list<const char*> keys, int64_t n) {
@@ -40,8 +40,8 @@ protected:
         SaveFileFixture::SetUp();
         mv::translations().load_res_folder("UI/translations");
         mv::translations().set_locale("en");
-        gs().popupsign.connect(gs().get_tree()->root(), [this](std::string a, std::string b, std::string c) {
-            notices.push_back({a, b, c});
+        gs().popupsign.connect(gs().get_tree()->root(), [this](std::string a, std::string b, const SignPicture& c) {
+            notices.push_back({a, b, c.path});
         });
     }
     bool saved() { return mv::Files::exists(gs().savepath + gs().savefile); }
