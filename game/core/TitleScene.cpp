@@ -10,6 +10,8 @@
 #include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
+#include "game/zones/Insect.h"
+#include "game/zones/InsectJar.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
 #include "game/zones/ObjectMenu.h"
@@ -29,6 +31,8 @@ void register_game_scenes() {
     register_story_scenes();
     WorldFrog::register_scene();  // before the hosts that seat it
     register_wetland_scenes();
+    Insect::register_scene();
+    InsectJar::register_scene();
     register_furniture_scenes();
     HUD::register_scene();
     GameScene::register_scene();
