@@ -35,6 +35,8 @@ public:
     virtual void flipfrog(bool flipped) = 0;
     // Lets a frog arrive on the host; false when it does not come.
     virtual bool frogspawn() = 0;
+    // A jar was laid on the host: the frog there eats it when its recipe wants it.
+    virtual void checkinsectjar() {}
 };
 
 // An insect sitting on a pond, under its "InsectPos".

@@ -71,7 +71,7 @@ public:
 
     FrogRef randomfrog();
     void checkfrogstatus();
-    void checkinsectjar();
+    void checkinsectjar() override;
     void openfrogpanel();
     // The frog panel closed: the frog stays 10 s more and shows what the panel changed.
     void frogpanelclosed();

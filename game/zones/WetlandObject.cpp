@@ -405,7 +405,16 @@ bool WetlandObject::placeinsect(const std::string& jar) {
     pic->set_position(jarspot());
     showjar();
     if (has_audioengine()) audioengine().play("placeitem");
+    start(feedfrog());
     return true;
+}
+
+// A frog about to leave does not start a meal.
+mv::Task WetlandObject::feedfrog() {
+    co_await mv::wait(feedwait);
+    auto* stay = get_node_as<mv::Timer>("Frog/Frogtimer");
+    if (stay && stay->time_left() > 1.5)
+        if (auto* f = dynamic_cast<IFrog*>(frog_.get())) f->checkinsectjar();
 }
 
 void WetlandObject::eatinsect() {

@@ -96,27 +96,22 @@ protected:
         return cam->world_to_screen(world);
     }
     Popupsign* sign() const { return app->tree().get_node_as<Popupsign>("Game/UI/popupsign"); }
-    // A jar from the inventory laid on the pond's frog seat; the pond hands it to its frog.
+    // A jar out of the inventory laid on the pond's frog seat, as the jar's drop button lays it;
+    // the pond offers it to its frog a second later.
     void layjar(const std::string& jar) {
         GameState& gs = gamestate();
-        gs.inventory.push_back(mv::Array{jar, mv::Dictionary()});  // the helpers bring what the shop lacks
+        const bool have = std::any_of(gs.inventory.begin(), gs.inventory.end(), [&](const Variant& e) { return e[0].as_string() == jar; });
+        if (!have) gs.inventory.push_back(mv::Array{jar, mv::Dictionary()});  // as a helper brings it
         for (auto it = gs.inventory.begin(); it != gs.inventory.end(); ++it)
             if ((*it)[0].as_string() == jar) {
                 gs.inventory.erase(it);
                 break;
             }
-        ASSERT_TRUE(pond()->placeinsect(jar));
-        step(1.1);
-        if (!pond()->insectjar.empty() && pond()->frogthere) frog()->checkinsectjar();  // a host that does not call its frog yet
-        step(0.5);
-    }
-    // A jar its frog ate is gone from the pond (for a host that does not clear it yet).
-    void usedup() {
-        if (!meals_) return;
-        pond()->insectjar.clear();
+        ASSERT_TRUE(pond()->placeinsect(jar)) << jar;
+        step(1.6);
     }
     int meals() const { return gamestate().knownfrogs.empty() ? 0 : gamestate().knownfrogs[0]->meals(); }
-    bool meals_ = true;
+
     // Closes a sign as the player does, once it has been up a second.
     void closesign() {
         step(1.1);
@@ -187,11 +182,9 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
     EXPECT_TRUE(gs.frogsonscreen.empty());
 
     // A jar on the pond: the next frog eats it and becomes known.
-    const size_t jars = gs.inventory.size();
     layjar("flyjar");
-    EXPECT_EQ(gs.inventory.size(), jars);
     ASSERT_TRUE(until([&] { return !gs.knownfrogs.empty(); }, 60.0)) << "no frog ate the jar";
-    usedup();
+    EXPECT_TRUE(pond()->insectjar.empty()) << "the eaten jar is gone from the seat";
     step(0.2);
     WorldFrog* eater = frog();
     const std::string kind = eater->frogdata->shapes;
@@ -216,7 +209,7 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
         ASSERT_TRUE(pond()->frogthere) << "slot " << slot;
         layjar(jarfor(recipe[slot].as_string()));
         EXPECT_EQ(meals(), static_cast<int>(slot) + 1) << "slot " << slot;
-        usedup();
+        EXPECT_TRUE(pond()->insectjar.empty()) << "the eaten jar is gone from the seat";
         EXPECT_TRUE(gs.knownfrogs[0]->food[slot]) << "slot " << slot;
         if (slot < 3) EXPECT_EQ(sign(), nullptr) << "a known frog's meal tells nobody";
     }
