@@ -268,6 +268,34 @@ TEST_F(WorldFrogTest, AShortClickInEditModeLeavesTheFrogUnpetted) {
     gs.editoron = false;
 }
 
+// In edit mode the sign over the frog opens its page and turns the editor off.
+TEST_F(WorldFrogTest, TheEditModeSignOpensTheFrogsPage) {
+    GameState& gs = gamestate();
+    mv::SceneRegistry::add(WorldFrog::kPanelScene, [] { return std::make_unique<TestFrogPanel>(); });
+    FrogHost* h = host("frogchair", {1500, 1000});
+    WorldFrog* f = arriveknown(h, frog("leopard", "silver", "peach", food(false, false, false, false)));
+    int off = 0;
+    gs.editorOFF.connect(f, [&] {
+        ++off;
+        gs.editoron = false;
+    });
+    gs.editoron = true;
+    auto* sign = f->get_node_as<mv::Node2D>("Editorfrog");
+    sign->show();  // as the host shows it when the editor opens
+    EXPECT_EQ(sign->get_position(), mv::Vector2(0, -100)) << "over a sitting frog, where its mark is";
+    const Vector2 at = camera->world_to_screen(sign->get_global_position());
+    left(true, at);
+    left(false, at);
+    run_for(0.2);  // the click arbitration waits 0.1 s
+    EXPECT_EQ(off, 1);
+    auto* panel = tree->get_node_as<TestFrogPanel>("Game/UI/Vurezado");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->opened.size(), 1u);
+    EXPECT_EQ(panel->opened[0], f->frogdata);
+    EXPECT_TRUE(f->frogfreeze);
+    sign->hide();
+}
+
 // ------------------------------------------------------------------- the pad
 
 TEST_F(WorldFrogTest, OnePressOfPadAPetsOneFrog) {
