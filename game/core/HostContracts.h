@@ -35,8 +35,8 @@ public:
     virtual void flipfrog(bool flipped) = 0;
     // Lets a frog arrive on the host; false when it does not come.
     virtual bool frogspawn() = 0;
-    // A jar was put on the host while the frog sits there: it may eat it (the host's
-    // `insectjar`, then the host's eatinsect()).
+    // A jar was laid on the host while the frog sits there: it eats it (the host's `insectjar`,
+    // then the host's eatinsect()) when its recipe wants that insect next.
     virtual void checkinsectjar() {}
 };
 

@@ -7,6 +7,7 @@
 #include "game/hud/HUD.h"
 #include "game/core/GameScene.h"
 #include "game/frogs/FrogImage.h"
+#include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Insect.h"
@@ -28,6 +29,7 @@ void register_game_scenes() {
     ObjectInfo::register_scene();
     Lights::register_scene();
     register_story_scenes();
+    WorldFrog::register_scene();  // before the hosts that seat it
     register_wetland_scenes();
     Insect::register_scene();
     InsectJar::register_scene();

@@ -405,16 +405,16 @@ bool WetlandObject::placeinsect(const std::string& jar) {
     pic->set_position(jarspot());
     showjar();
     if (has_audioengine()) audioengine().play("placeitem");
-    start(frogchecksjar());
+    start(feedfrog());
     return true;
 }
 
-mv::Task WetlandObject::frogchecksjar() {
-    co_await mv::wait(1.0);
-    // Only a frog that stays a while longer looks at it.
+// Only a frog that stays a while longer looks at the jar; one about to leave does not start a meal.
+mv::Task WetlandObject::feedfrog() {
+    co_await mv::wait(feedwait);
     auto* stay = get_node_as<mv::Timer>("Frog/Frogtimer");
     if (!stay || stay->is_stopped() || stay->time_left() <= 1.5 || insectjar.empty()) co_return;
-    if (auto* frog = dynamic_cast<IFrog*>(frog_.get())) frog->checkinsectjar();
+    if (auto* f = dynamic_cast<IFrog*>(frog_.get())) f->checkinsectjar();
 }
 
 void WetlandObject::eatinsect() {

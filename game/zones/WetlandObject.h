@@ -59,6 +59,7 @@ public:
     // ---- IFrogHost: a jar dropped on the pond's frog seat, and its frog eating it
     bool placeinsect(const std::string& jar) override;
     void eatinsect() override;
+    static constexpr double feedwait = 1.0;  // a laid jar is offered to the frog this much later
 
     // ---- its own
     void setgridpoints();
@@ -91,12 +92,12 @@ private:
     mv::Task initialwaterstatus();
     mv::Task checklater(double seconds);
     mv::Task placelater();
+    mv::Task feedfrog();
     mv::Task flyin(mv::Vector2 origin, mv::Vector2 target);
     void createstatetimer();
     mv::Vector2 jarspot() const;
     void showjar();
     mv::Task jareaten();
-    mv::Task frogchecksjar();
     void writerecord(bool restart);
 
     mv::Ref<mv::Sprite> sprite_;

@@ -13,7 +13,8 @@ namespace {
 using namespace mv;
 
 // The frog seat of a pond: the frog's own scene once it is registered, until then a seat with
-// the children hosts touch (the picture, the editor sign, the stay timer).
+// the children hosts touch (the picture, the editor sign, the stay timer). Frogs sit on
+// ponds in their floating pose.
 NodeSpec frogseat() {
     return Spec<Node2D>::from_factory("Frog", [] {
         std::unique_ptr<Node> frog;
@@ -27,6 +28,7 @@ NodeSpec frogseat() {
                        .build();
         }
         frog->set_name("Frog");
+        frog->set_property("frogtype", "pondfrog");  // a pond's frog floats on a lily pad
         return frog;
     });
 }
