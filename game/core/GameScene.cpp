@@ -23,6 +23,7 @@
 #include "game/core/Visibility.h"
 #include "game/core/GameEvents.h"
 #include "game/story/Dialoguebox.h"
+#include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"
 #include "game/zones/PlayerMarker.h"
 #include "game/zones/ZoneScenes.h"
@@ -199,7 +200,7 @@ mv::Task GameScene::setupzone(std::string zone) {
     }
     if (player) player->show();
     mv::Ref<mv::Tween> fadein = fade(1.0);
-    // The ecology model's zone update comes with the ecology model.
+    if (has_economix()) economix().updatebiodata(zone);
     gs.loadingscreen.emit(false);
     gs.camdragon = true;
     if (auto* cam = dynamic_cast<GameCamera*>(get_node("Camera"))) cam->camsettings();

@@ -20,6 +20,9 @@ void newgame(GameState& gs) {
     gs.inventory.clear();
     for (int i = 0; i < 20; ++i) gs.inventory.push_back(mv::Array{"flyjar", mv::Dictionary()});
     gs.tech = mv::Array{"pond1", "berrybush"};
+    // The mini tutorial that opens the wetland to building comes with the story; until then a
+    // new game starts past it, as it starts past the step tutorial.
+    gs.events = mv::Array{"gowetlands"};
 }
 
 bool continueornew(GameState& gs) {
