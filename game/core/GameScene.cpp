@@ -194,10 +194,10 @@ mv::Task GameScene::setupzone(std::string zone) {
         } else {
             gs.openactionpanel.emit();
         }
-        gs.openharvestmenu.emit();
     } else if (!gs.joypadon) {
         gs.openactionpanel.emit();
     }
+    gs.openharvestmenu.emit();  // every zone: its own column, and the build bar folds away
     if (player) player->show();
     mv::Ref<mv::Tween> fadein = fade(1.0);
     if (has_economix()) economix().updatebiodata(zone);

@@ -56,6 +56,7 @@ protected:
     void start(int w = 1280, int h = 720) {
         screen_ = mv::Renderer::create_software(w, h);
         screen_->make_current();
+        hooks().window_size = [r = screen_.get()] { return r->get_size(); };  // as the program's window
         newgame(gamestate());
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
         game = tree->get_node_as<GameScene>("Game");
@@ -284,6 +285,9 @@ TEST_F(PlayThrough, ANewGameBuildsAPondAndABushHarvestsItAndTravelsKeepingEveryR
     settle();
     EXPECT_EQ(gs.location, "billabong");
     EXPECT_EQ(kept(gs.homeobj), home) << "the home list waits unchanged";
+    EXPECT_TRUE(hud("%billabonggrid")->is_visible_in_tree()) << "the Billabong's own harvest column";
+    EXPECT_FALSE(hud("%wetlandgrid")->is_visible_in_tree()) << "home's berries wait at home";
+    EXPECT_FALSE(hud("%BottomMenu")->is_visible_in_tree()) << "the build bar opens with edit mode";
     run_for(2.5);
     gs.gohomezone.emit();
     settle();
@@ -307,3 +311,38 @@ TEST_F(PlayThrough, ANewGameBuildsAPondAndABushHarvestsItAndTravelsKeepingEveryR
 }
 
 }  // namespace
+
+// The three zones and the HUD with the build bar open, at the two common window sizes, into
+// the build folder for a look (zone-<zone>-<size>.png, hud-buildbar-<size>.png). The HUD
+// scales with the window: its buttons grow with it.
+TEST_F(PlayThrough, TheZonesAndTheBuildBarAtTwoWindowSizes) {
+    std::vector<double> buttons;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(w);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        start(w, h);
+        GameState& gs = gamestate();
+        gs.events.push_back("meetekala");
+        gs.events.push_back("meettaufik");
+        auto* editor = hud("%EditorButton");
+        ASSERT_NE(editor, nullptr);
+        buttons.push_back(editor->get_screen_rect().size.x);
+        shot("zone-home-" + size + ".png");
+        press("%EditorButton");
+        press("%vegetation");
+        ASSERT_NE(hud("%BuildMenu/berrybush"), nullptr);
+        run_for(1.0);  // the action menu has slid away
+        shot("hud-buildbar-" + size + ".png");
+        press("%editorexit");
+        for (auto* go : {&gs.gobillabong, &gs.gomangrove}) {
+            go->emit();
+            settle();
+            run_for(1.0);
+            shot("zone-" + gs.location + "-" + size + ".png");
+        }
+        TearDown();
+        SetUp();
+    }
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_NEAR(buttons[1] / buttons[0], 1.5, 0.01) << "the HUD grows with the window";
+}
