@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -91,6 +92,30 @@ void AudioServer::shutdown() {
     sim_frames_ = 0;
 }
 
+AudioServer::Decoded AudioServer::decode_file(const std::string& abs_path) {
+    Decoded d;
+    std::ifstream in(abs_path, std::ios::binary);
+    if (!in) {
+        d.error = "Audio: cannot open \"" + abs_path + "\"";
+        return d;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    d.stream = AudioStream::decode(bytes.data(), bytes.size(), &error);
+    if (!d.stream) d.error = "Audio: cannot decode \"" + abs_path + "\": " + error;
+    return d;
+}
+
+std::shared_ptr<AudioStream> AudioServer::keep(const std::string& abs_path, Decoded d) {
+    if (!d.stream) {
+        print_line(d.error);
+        return nullptr;
+    }
+    if (d.stream->samples().size() > kResidentSamples) held_[abs_path] = d.stream;
+    else cache_[abs_path] = d.stream;
+    return d.stream;
+}
+
 std::shared_ptr<AudioStream> AudioServer::load(const std::string& abs_path) {
     auto it = cache_.find(abs_path);
     if (it != cache_.end()) return it->second;
@@ -98,21 +123,23 @@ std::shared_ptr<AudioStream> AudioServer::load(const std::string& abs_path) {
         if (auto live = h->second.lock()) return live;
         held_.erase(h);
     }
-    std::ifstream in(abs_path, std::ios::binary);
-    if (!in) {
-        print_line("Audio: cannot open \"" + abs_path + "\"");
-        return nullptr;
+    if (auto p = pending_.find(abs_path); p != pending_.end()) {
+        Decoded d = p->second.get();
+        pending_.erase(p);
+        return keep(abs_path, std::move(d));
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto stream = AudioStream::decode(bytes.data(), bytes.size(), &error);
-    if (!stream) {
-        print_line("Audio: cannot decode \"" + abs_path + "\": " + error);
-        return nullptr;
-    }
-    if (stream->samples().size() > kResidentSamples) held_[abs_path] = stream;
-    else cache_[abs_path] = stream;
-    return stream;
+    return keep(abs_path, decode_file(abs_path));
+}
+
+void AudioServer::preload(const std::string& abs_path) {
+    if (cache_.count(abs_path) || pending_.count(abs_path)) return;
+    if (auto h = held_.find(abs_path); h != held_.end() && !h->second.expired()) return;
+    pending_[abs_path] = std::async(std::launch::async, &AudioServer::decode_file, abs_path).share();
+}
+
+bool AudioServer::is_loading(const std::string& abs_path) const {
+    auto p = pending_.find(abs_path);
+    return p != pending_.end() && p->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 std::shared_ptr<AudioPlayer> AudioServer::create_player() { return std::make_shared<AudioPlayer>(*this); }

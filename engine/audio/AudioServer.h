@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,8 +45,16 @@ public:
     bool is_null_device() const { return device_ == 0; }
 
     // Decoded once per path and kept. Missing or undecodable file: nullptr and one console line.
+    // A path being preloaded is waited for.
     std::shared_ptr<AudioStream> load(const std::string& abs_path);
+    // Starts decoding on a worker thread, so that a later load() finds it done: a music title
+    // takes tens of milliseconds to decode, more than a frame has. Nothing when the path is
+    // decoded or under way.
+    void preload(const std::string& abs_path);
+    // A preload of this path still decoding.
+    bool is_loading(const std::string& abs_path) const;
     void clear_cache() {
+        pending_.clear();  // waits for the workers
         cache_.clear();
         held_.clear();
     }
@@ -112,6 +121,14 @@ private:
     // Long sounds (music) stay decoded only while something holds them: a whole title is
     // tens of megabytes, and a radio that plays every title would otherwise keep them all.
     std::unordered_map<std::string, std::weak_ptr<AudioStream>> held_;
+    // Preloads under way or done and not yet taken by load().
+    struct Decoded {
+        std::shared_ptr<AudioStream> stream;
+        std::string error;  // printed on the main thread when taken
+    };
+    std::unordered_map<std::string, std::shared_future<Decoded>> pending_;
+    static Decoded decode_file(const std::string& abs_path);
+    std::shared_ptr<AudioStream> keep(const std::string& abs_path, Decoded d);
     // Null-device clock: frames owed are derived from the total time so rounding never drifts.
     double sim_time_ = 0.0;
     int64_t sim_frames_ = 0;

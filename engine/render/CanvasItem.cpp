@@ -133,9 +133,35 @@ int CanvasItem::get_absolute_z_index() const {
 }
 
 Transform2D CanvasItem::get_global_transform() const {
-    Transform2D xf = get_transform();
-    for (const CanvasItem* p = get_parent_item(); p; p = p->get_parent_item()) xf = p->get_transform() * xf;
+    SceneTree* t = get_tree();
+    const uint64_t shape = t ? t->structure_version() : 0;
+    if (keeps_global_ && shape != 0 && global_at_ == shape) return global_;
+    const CanvasItem* p = get_parent_item();
+    if (!p) {
+        global_ = get_transform();
+        global_at_ = keeps_global_ ? shape : 0;
+        return global_;
+    }
+    const Transform2D xf = p->get_global_transform() * get_transform();
+    if (keeps_global_ && p->keeps_global_ && p->global_at_ == shape) {
+        global_ = xf;
+        global_at_ = shape;
+    }
     return xf;
+}
+
+void CanvasItem::transform_changed() {
+    if (global_at_ == 0) return;  // stale already, and so is everything below
+    global_at_ = 0;
+    for (Node* c : get_children()) stale_below(c);
+}
+
+void CanvasItem::stale_below(Node* n) {
+    if (auto* ci = dynamic_cast<CanvasItem*>(n)) {
+        ci->transform_changed();
+        return;
+    }
+    for (Node* c : n->get_children()) stale_below(c);  // through plain nodes
 }
 
 Transform2D CanvasItem::get_canvas_transform() const {

@@ -122,6 +122,11 @@ public:
 
 protected:
     bool y_sorted_ = false;
+    // Items whose local transform tells when it changes (Node2D) keep their global transform
+    // between changes; the setters call transform_changed(), which makes the cached transforms
+    // of the item and of everything below it stale.
+    bool keeps_global_ = false;
+    void transform_changed();
 
 private:
     Color modulate_{1, 1, 1, 1};
@@ -132,6 +137,12 @@ private:
     mutable CanvasLayer* layer_above_ = nullptr;
     mutable uint64_t above_at_ = 0;
     void find_above() const;
+    // The global transform as last computed, valid for one tree shape (0: stale). Kept only
+    // while every item above keeps its own, so a Control above (whose rect moves by layout)
+    // never leaves it stale.
+    mutable Transform2D global_;
+    mutable uint64_t global_at_ = 0;
+    static void stale_below(Node* n);
     bool visible_ = true;
     bool z_relative_ = true;
     bool behind_parent_ = false;

@@ -4,10 +4,10 @@
 
 namespace mv {
 
-Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) {}
+Node2D::Node2D(std::string name) : CanvasItem(std::move(name)) { keeps_global_ = true; }
 
 double Node2D::get_rotation_degrees() const { return rotation_ * 180.0 / M_PI; }
-void Node2D::set_rotation_degrees(double d) { rotation_ = d * M_PI / 180.0; }
+void Node2D::set_rotation_degrees(double d) { set_rotation(d * M_PI / 180.0); }
 
 Transform2D Node2D::get_transform() const {
     if (rotation_ == 0.0) return Transform2D({scale_.x, 0}, {0, scale_.y}, position_);
@@ -18,6 +18,7 @@ void Node2D::set_transform(const Transform2D& xf) {
     position_ = xf.get_origin();
     rotation_ = xf.get_rotation();
     scale_ = xf.get_scale();
+    transform_changed();
 }
 
 namespace {
@@ -29,7 +30,7 @@ Transform2D parent_global(const CanvasItem* self) {
 
 Vector2 Node2D::get_global_position() const { return get_global_transform().get_origin(); }
 
-void Node2D::set_global_position(Vector2 p) { position_ = parent_global(this).affine_inverse().xform(p); }
+void Node2D::set_global_position(Vector2 p) { set_position(parent_global(this).affine_inverse().xform(p)); }
 
 double Node2D::get_global_rotation() const { return get_global_transform().get_rotation(); }
 

@@ -10,13 +10,22 @@ public:
     explicit Node2D(std::string name = "Node2D");
 
     Vector2 get_position() const { return position_; }
-    void set_position(Vector2 p) { position_ = p; }
+    void set_position(Vector2 p) {
+        position_ = p;
+        transform_changed();
+    }
     double get_rotation() const { return rotation_; }  // radians, clockwise on screen
-    void set_rotation(double r) { rotation_ = r; }
+    void set_rotation(double r) {
+        rotation_ = r;
+        transform_changed();
+    }
     double get_rotation_degrees() const;
     void set_rotation_degrees(double d);
     Vector2 get_scale() const { return scale_; }
-    void set_scale(Vector2 s) { scale_ = s; }
+    void set_scale(Vector2 s) {
+        scale_ = s;
+        transform_changed();
+    }
 
     Vector2 get_global_position() const;
     void set_global_position(Vector2 p);
@@ -30,9 +39,9 @@ public:
     Vector2 to_local(Vector2 global_point) const;
     Vector2 to_global(Vector2 local_point) const;
 
-    void translate(Vector2 by) { position_ += by; }
-    void rotate(double radians) { rotation_ += radians; }
-    void apply_scale(Vector2 s) { scale_ = scale_ * s; }
+    void translate(Vector2 by) { set_position(position_ + by); }
+    void rotate(double radians) { set_rotation(rotation_ + radians); }
+    void apply_scale(Vector2 s) { set_scale(scale_ * s); }
     void look_at(Vector2 global_point);
 
     // Children drawn in order of their y (in canvas space), ties in tree order. A y-sorted

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Console.h"
@@ -58,26 +59,45 @@ void AudioEngine::load_db() {
     audio_db = db.as_dict();
 }
 
+std::vector<std::string> AudioEngine::paths(const std::string& title) {
+    Variant& path = audio_db[title]["path"];
+    if (path.is_array() && path.size() == 1) path = Variant(path[0]);
+    std::vector<std::string> out;
+    if (path.is_array() && path.size() >= 2 &&
+        std::all_of(path.as_array().begin(), path.as_array().end(), [](const Variant& p) { return p.is_string(); })) {
+        for (const Variant& p : path.as_array()) out.push_back(mv::Files::res_path(p.as_string()));
+    } else if (path.is_string()) {
+        out.push_back(mv::Files::res_path(path.as_string()));
+    }
+    return out;
+}
+
 bool AudioEngine::prepare(const std::string& title) {
     if (unplayable_.count(title)) return false;
     if (resources_.count(title)) return true;
-    Variant& entry = audio_db[title];
-    Variant& path = entry["path"];
-    if (path.is_array() && path.size() == 1) path = Variant(path[0]);
-    std::vector<std::shared_ptr<mv::AudioStream>> loaded;
-    if (path.is_array() && path.size() >= 2 &&
-        std::all_of(path.as_array().begin(), path.as_array().end(), [](const Variant& p) { return p.is_string(); })) {
-        for (const Variant& p : path.as_array()) loaded.push_back(mv::audio().load(mv::Files::res_path(p.as_string())));
-        entry["order"] = Array{static_cast<int64_t>(rng.randi_range(0, static_cast<int64_t>(loaded.size()) - 1))};
-    } else if (path.is_string()) {
-        loaded.push_back(mv::audio().load(mv::Files::res_path(path.as_string())));
-    } else {
+    const std::vector<std::string> files = paths(title);
+    if (files.empty()) {
         mv::print_line("AudioHandler error: invalid path type, use string or non-empty string array only.");
         unplayable_[title] = true;
         return false;
     }
+    std::vector<std::shared_ptr<mv::AudioStream>> loaded;
+    for (const std::string& f : files) loaded.push_back(mv::audio().load(f));
+    if (loaded.size() > 1)
+        audio_db[title]["order"] = Array{static_cast<int64_t>(rng.randi_range(0, static_cast<int64_t>(loaded.size()) - 1))};
     resources_[title] = std::move(loaded);
     return true;
+}
+
+void AudioEngine::preload(const std::string& title) {
+    if (!audio_db.has(title) || resources_.count(title) || unplayable_.count(title)) return;
+    for (const std::string& f : paths(title)) mv::audio().preload(f);
+}
+
+bool AudioEngine::decoding(const std::string& title) {
+    if (resources_.count(title) || !audio_db.has(title)) return false;
+    const std::vector<std::string> files = paths(title);
+    return std::any_of(files.begin(), files.end(), [](const std::string& f) { return mv::audio().is_loading(f); });
 }
 
 std::optional<AudioEngine::Choice> AudioEngine::choose(const std::string& title) {
@@ -168,6 +188,7 @@ bool AudioEngine::is_music_player(const mv::AudioPlayer* p) const {
 }
 
 void AudioEngine::stop(int audio_id) {
+    if (waiting_.id == audio_id && !waiting_.title.empty()) waiting_ = Waiting{};
     auto it = existing_audio_ids.find(audio_id);
     if (it == existing_audio_ids.end()) return;
     mv::AudioPlayer* p = it->second;
@@ -205,13 +226,24 @@ int AudioEngine::play_music(const std::string& title) {
     // A request during a crossfade first completes the running one.
     if (fade_.active) finish_crossfade();
     const int id = next_audio_id++;
+    background_music_title = title;
+    // Still decoding on its worker: the title playing goes on until the new one is ready.
+    if (decoding(title)) {
+        waiting_ = Waiting{title, id};
+        return id;
+    }
+    waiting_ = Waiting{};
+    return startmusic(title, id);
+}
+
+int AudioEngine::startmusic(const std::string& title, int id) {
     auto& p0 = background_music_players[0];
     auto& p1 = background_music_players[1];
-    if (!background_music_title.empty() && audio_db.has(background_music_title))
-        audio_db[background_music_title]["position"] = p0->get_playback_position();
-    background_music_title = title;
+    if (!playing_title_.empty() && audio_db.has(playing_title_))
+        audio_db[playing_title_]["position"] = p0->get_playback_position();
     auto c = choose(title);
     if (!c) return -1;
+    playing_title_ = title;
     p1->set_stream(c->stream);
     p1->set_bus("Music");
     p1->set_volume_db(kMusicFloorDb);
@@ -246,6 +278,10 @@ void AudioEngine::finish_crossfade() {
 }
 
 void AudioEngine::process(double dt) {
+    if (!waiting_.title.empty() && !decoding(waiting_.title)) {
+        const Waiting w = std::exchange(waiting_, Waiting{});
+        startmusic(w.title, w.id);
+    }
     if (!fade_.active) return;
     fade_.t += dt;
     const double k = transition_duration > 0 ? std::min(1.0, fade_.t / transition_duration) : 1.0;

@@ -29,6 +29,9 @@ public:
 
     // An audio id, or -1 when nothing plays (unknown title, bad path, unknown type).
     int play(const std::string& audio_title);
+    // Starts decoding a title on a worker thread ahead of its play, so that starting it costs
+    // the frame nothing; a music title played while it still decodes starts once it is ready.
+    void preload(const std::string& audio_title);
     void stop(int audio_id);
     void stopall();
     bool is_active(int audio_id) const;
@@ -63,7 +66,10 @@ private:
         double db = 0.0;
         double pitch = 1.0;
     };
+    std::vector<std::string> paths(const std::string& title);  // its files; empty when invalid
     bool prepare(const std::string& title);
+    bool decoding(const std::string& title);
+    int startmusic(const std::string& title, int id);
     std::optional<Choice> choose(const std::string& title);
     void recycle(int id, mv::AudioPlayer* player);
     int play_music(const std::string& title);
@@ -72,6 +78,11 @@ private:
     bool is_music_player(const mv::AudioPlayer* p) const;
 
     std::vector<std::shared_ptr<mv::AudioPlayer>> pool_;  // every pooled player, idle or not
+    std::string playing_title_;  // the music title on the first music player
+    struct Waiting {
+        std::string title;  // a music title waiting for its decode; "" for none
+        int id = -1;
+    } waiting_;
     std::map<std::string, std::vector<std::shared_ptr<mv::AudioStream>>> resources_;
     std::map<std::string, bool> unplayable_;
     std::map<mv::AudioPlayer*, mv::Connection> end_links_;

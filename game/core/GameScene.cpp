@@ -23,6 +23,7 @@
 #include "game/core/Visibility.h"
 #include "game/core/GameEvents.h"
 #include "game/story/Dialoguebox.h"
+#include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"
 #include "game/zones/InsectJar.h"
 #include "game/zones/PlayerMarker.h"
@@ -153,6 +154,9 @@ mv::Task GameScene::setupzone(std::string zone) {
         return mv::Ref<mv::Tween>(tw);
     };
 
+    // The zone's title decodes on a worker during the loading screen's wait.
+    if (const int64_t song = nextsong(zone); song >= 0 && has_audioengine())
+        audioengine().preload(songs[zone][static_cast<size_t>(song)].as_string());
     gs.loadingscreen.emit(true);
     co_await mv::wait(0.2);
     // The zone being left writes nothing more: its objects stop before the zone changes.
@@ -196,13 +200,13 @@ mv::Task GameScene::setupzone(std::string zone) {
         } else {
             gs.openactionpanel.emit();
         }
-        gs.openharvestmenu.emit();
     } else if (!gs.joypadon) {
         gs.openactionpanel.emit();
     }
+    gs.openharvestmenu.emit();  // every zone: its own column, and the build bar folds away
     if (player) player->show();
     mv::Ref<mv::Tween> fadein = fade(1.0);
-    // The ecology model's zone update comes with the ecology model.
+    if (has_economix()) economix().updatebiodata(zone);
     gs.loadingscreen.emit(false);
     gs.camdragon = true;
     if (auto* cam = dynamic_cast<GameCamera*>(get_node("Camera"))) cam->camsettings();
@@ -225,12 +229,18 @@ mv::Task GameScene::firstvisit(std::string dialogue) {
     if (!events_hold(gs.events, dialogue)) gs.events.push_back(dialogue);
 }
 
+int64_t GameScene::nextsong(const std::string& zone) {
+    const Array& list = songs[zone].as_array();
+    if (list.empty()) return -1;
+    const int64_t at = currentsongnb[zone].as_int();
+    return at < 0 || at >= static_cast<int64_t>(list.size()) ? 0 : at;
+}
+
 void GameScene::songbox() {
     GameState& gs = gamestate();
+    const int64_t at = nextsong(gs.location);
+    if (at < 0) return;
     const Array& list = songs[gs.location].as_array();
-    if (list.empty()) return;
-    int64_t at = currentsongnb[gs.location].as_int();
-    if (at < 0 || at >= static_cast<int64_t>(list.size())) at = 0;
     if (has_audioengine()) audioengine().play(list[static_cast<size_t>(at)].as_string());
     currentsongnb[gs.location] = (at + 1) % static_cast<int64_t>(list.size());
 }

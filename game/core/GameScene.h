@@ -41,6 +41,8 @@ public:
 
     // Plays the next title of the current zone's playlist.
     void songbox();
+    // Index of the title songbox plays next in the zone's playlist; -1 for an empty list.
+    int64_t nextsong(const std::string& zone);
     void eraseelements();
     void loadelements(const std::string& dir);
     mv::Task spawnwetlands();

@@ -22,6 +22,9 @@ void newgame(GameState& gs) {
     for (int i = 0; i < 20; ++i) gs.inventory.push_back(mv::Array{"flyjar", mv::Dictionary()});
     gs.tech = mv::Array{"pond1", "berrybush"};
     gs.fillvurezado();  // the catalogue follows the emptied registry
+    // The mini tutorial that opens the wetland to building comes with the story; until then a
+    // new game starts past it, as it starts past the step tutorial.
+    gs.events = mv::Array{"gowetlands"};
 }
 
 bool continueornew(GameState& gs) {

@@ -13,6 +13,7 @@
 #include "game/core/Hooks.h"
 #include "game/core/HudGate.h"
 #include "game/core/Visibility.h"
+#include "game/zones/Economix.h"
 
 namespace miravel {
 
@@ -248,7 +249,7 @@ void ObjectMenu::_on_DelButton_pressed() {
     gs.gamestatus = "game";
     if (mv::SceneTree* tree = get_tree())
         tree->call_group_as<IBrownSpot>("brownspots", [](IBrownSpot* spot) { spot->checkwaterpresence(); });
-    // The ecology model recomputes the zone here once it offers updatebiodata.
+    if (has_economix()) economix().updatebiodata();
     objnode->queue_free();
     if (gs.joypadon) {
         gs.padcursorON.emit();

@@ -224,8 +224,13 @@ void ObjectMover::carrystep() {
     IPlaceable* obj = placeable();
     if (!obj || !obj->dragging) {
         helddrag_ = false;
+        // Let go while still carried (bought from the build bar, or after the move button hid
+        // the menu): the menu comes back, so the object can be dropped, turned or sold.
+        if (carrying_ && obj && !obj->placed) set_node_visible(myobject->get_node("Menu"), true);
+        carrying_ = false;
         return;
     }
+    carrying_ = true;
     if (helddrag_ && !gamestate().joypadon && !mv::Input::is_mouse_button_pressed(mv::MOUSE_BUTTON_LEFT)) {
         enddrag(*obj);
         return;

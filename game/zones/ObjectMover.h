@@ -57,6 +57,7 @@ private:
     // A carry held with the left button: its release may land beside the object (the object
     // stays inside the view and on the lattice), so the carry step watches the button too.
     bool helddrag_ = false;
+    bool carrying_ = false;  // dragging on the last carry step
 };
 
 }  // namespace miravel

@@ -41,7 +41,10 @@ mv::Node* addmover(mv::Node* obj) {
     auto mover = mv::SceneRegistry::make(moverscene);
     if (!mover) return nullptr;
     mover->set_name("objectmover");
-    return obj->add_child(std::move(mover));
+    mv::Node* made = obj->add_child(std::move(mover));
+    // Bought from the build bar, the object was picked up before its drag component came.
+    if (has_gamestate() && gamestate().selectedobject.get() == obj) switchmover(made, true);
+    return made;
 }
 
 void switchmover(mv::Node* mover, bool on) {

@@ -12,6 +12,7 @@
 #include "game/core/GameState.h"
 #include "game/core/NodeLookup.h"
 #include "game/zones/ArtIndex.h"
+#include "game/zones/Economix.h"
 #include "game/zones/Footprint.h"
 #include "game/zones/Insect.h"
 #include "game/zones/PlaceableParts.h"
@@ -373,7 +374,11 @@ mv::Task WetlandObject::placelater() {
     if (gs.joypadon) gs.padcursorON.emit();
     co_await mv::wait(1.0);
     if (placed && nowater_ && sprite_ && sprite_->get_frame() == 0) shownowater(true);
-    // The zone's ecology score and its achievements are recomputed by economix once it has them.
+    if (!has_economix()) co_return;
+    Economix& eco = economix();
+    eco.updatebiodata();
+    eco.checkachievement(is_pond() ? "pond_manager" : "green_thumb");
+    eco.checkachievement("biodiversity_champ");
 }
 
 void WetlandObject::_on_WalkButton_pressed() {

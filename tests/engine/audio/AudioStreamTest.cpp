@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,6 +183,36 @@ TEST_F(AudioLoad, BadFilesGiveNullAndOneConsoleLine) {
         ASSERT_EQ(cap.lines().size(), 1u);
         EXPECT_TRUE(cap.contains(c.path));
     }
+}
+
+// A preload decodes on a worker; the load that follows takes its result, decoded once, and a
+// bad file still gives its one console line, on the thread that loads it.
+TEST_F(AudioLoad, PreloadsAreTakenByTheLoadThatFollows) {
+    const size_t frames = AudioServer::kResidentSamples / 2 + 1000;  // a music title's size
+    auto path = write("long.wav", make_wav(1, 16, 2, 44100, std::vector<float>(frames * 2, 0.1f)));
+    server.preload(path);
+    server.preload(path);  // under way already: not a second worker
+    for (int i = 0; i < 5000 && server.is_loading(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(server.is_loading(path));
+    fs::remove(path);  // the load must not need the file: the worker read it
+    auto a = server.load(path);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->frame_count(), int64_t(frames));
+    EXPECT_EQ(server.load(path), a);
+    // A load while the worker still decodes waits for it rather than decoding twice.
+    auto other = write("other.wav", make_wav(1, 16, 2, 44100, std::vector<float>(frames * 2, 0.2f)));
+    server.preload(other);
+    auto b = server.load(other);
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(server.is_loading(other));
+    EXPECT_NEAR(b->sample(10, 0), 0.2, 1e-3) << "its own file";
+
+    const std::string missing = (dir / "nothere.ogg").string();
+    server.preload(missing);
+    ConsoleCapture cap;
+    EXPECT_EQ(server.load(missing), nullptr);
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_TRUE(cap.contains(missing));
 }
 
 TEST_F(AudioLoad, VorbisMusicFromTheBuildDecodesFully) {

@@ -1,5 +1,7 @@
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Console.h"
@@ -160,6 +162,47 @@ TEST_F(AudioEngineTest, MusicCrossfadesAndResumesWhereItWasLeft) {
 
     engine->play("songA");
     EXPECT_NEAR(engine->background_music_players[1]->get_playback_position(), left_at, 0.05);
+}
+
+// A zone's title is preloaded while the loading screen shows. Played before its decode is
+// done, the title on air goes on at full volume; once it is ready the crossfade runs as ever,
+// with the preloaded samples.
+TEST_F(AudioEngineTest, APreloadedTitleStartsOnceDecodedAndTheTitleOnAirGoesOnMeanwhile) {
+    write_wav(res + "/Audio/songL.wav", 240.0);
+    engine->audio_db["songL"] = mv::Dictionary{{"path", "Audio/songL.wav"}, {"type", "bgmusic"}};
+    const std::string path = res + "/Audio/songL.wav";
+    engine->play("songA");
+    run_for(1.5);
+    mv::AudioPlayer* onair = engine->background_music_players[0].get();
+    const auto songA = onair->get_stream();
+
+    engine->preload("songL");
+    const int id = engine->play("songL");
+    EXPECT_GE(id, 0);
+    EXPECT_EQ(engine->background_music_title, "songL");
+    int waited = 0;
+    while (mv::audio().is_loading(path) && waited < 5000) {
+        EXPECT_EQ(engine->background_music_players[0]->get_stream(), songA);
+        EXPECT_TRUE(engine->background_music_players[0]->is_playing());
+        EXPECT_FALSE(engine->crossfading());
+        tree->advance(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++waited;
+    }
+    ASSERT_FALSE(mv::audio().is_loading(path));
+    const double left = engine->background_music_players[0]->get_playback_position();
+    tree->advance(1.0 / 60.0);
+    EXPECT_TRUE(engine->crossfading()) << "the first frame after the decode starts the fade";
+    run_for(1.1);
+    EXPECT_FALSE(engine->crossfading());
+    mv::AudioPlayer* now = engine->background_music_players[0].get();
+    EXPECT_EQ(now->get_stream(), mv::audio().load(path)) << "the preloaded samples, decoded once";
+    EXPECT_TRUE(now->is_playing());
+    EXPECT_NEAR(now->get_volume_db(), 0.0, 1e-9);
+
+    // Back to songA: it resumes where it was when songL took over, not where it was asked to.
+    engine->play("songA");
+    EXPECT_NEAR(engine->background_music_players[1]->get_playback_position(), left, 0.05);
 }
 
 TEST_F(AudioEngineTest, RequestDuringCrossfadeFinishesTheRunningOne) {

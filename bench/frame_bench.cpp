@@ -1,0 +1,183 @@
+// One whole frame of a late-game home zone on the software target: the real game scene with
+// its HUD up and 1,000 ponds and plants loaded from their records, the view zoomed out over
+// them. A frame is what the game loop does: the tree's frame (processing, timers, physics with
+// the overlap refresh) and the drawing of everything. Beside it, in the same run, a plain SDL
+// loop copies as many sprites (the same pictures, frames, places and flips) to a software
+// target of the same size. The goal is at most 1.5 times the plain loop.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/SceneTree.h"
+#include "engine/io/Files.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/DrawTree.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Gui.h"
+#include "game/core/App.h"
+#include "game/core/GameCamera.h"
+#include "game/core/GameScene.h"
+#include "game/core/GameState.h"
+#include "game/core/Hooks.h"
+#include "game/core/NewGame.h"
+#include "game/core/Singletons.h"
+#include "game/zones/GridSystem.h"
+
+using namespace miravel;
+
+namespace {
+
+constexpr int kObjects = 1000;
+constexpr int kW = 1280, kH = 720;
+
+mv::Vector2 lattice(int m, int n) { return GridSystem::orthoTOdim({60.0 * m, 60.0 * n}); }
+
+struct LateGame {
+    std::string dir;
+    std::unique_ptr<mv::Renderer> screen;
+    std::unique_ptr<mv::SceneTree> tree;
+
+    LateGame() {
+        char tmpl[] = "/tmp/miravel-bench-XXXXXX";
+        dir = mkdtemp(tmpl);
+        mv::Files::set_user_dir(dir);
+        mv::Files::set_res_dir(MIRAVEL_RES_DIR);
+        mv::Clock::use_simulated(true);
+        screen = mv::Renderer::create_software(kW, kH);
+        screen->make_current();
+        hooks().window_size = [] { return mv::Vector2(kW, kH); };
+        tree = std::make_unique<mv::SceneTree>();
+        mv::install_gui(*tree);
+        Singletons::install(*tree);
+        register_game_scenes();
+        GameState& gs = gamestate();
+        newgame(gs);
+        // Every kind of the three zones in turn, one per cell of a 40 x 25 patch.
+        std::vector<std::string> kinds;
+        for (int i = 1; i <= 4; ++i) kinds.push_back("pond" + std::to_string(i));
+        for (const char* p : {"berrybush", "reeds", "cattails", "saltbush", "spinifex", "niaouli", "nipa", "rhizophora",
+                              "pandan", "berrybush2", "reeds2", "cattails2"})
+            kinds.push_back(p);
+        for (int i = 0; i < kObjects; ++i)
+            gs.homeobj.push_back(mv::Dictionary{
+                {"type", kinds[i % kinds.size()]},
+                {"position", lattice(24 + i % 40, -16 + i / 40)},
+                {"ID", "H" + std::to_string(i)},
+                {"objdata", mv::Dictionary{{"state", "placed"}, {"flip", i % 5 == 0}, {"harvesttimer", 3 + i % 7}}}});
+        tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
+        auto* game = tree->get_node_as<GameScene>("Game");
+        for (int i = 0; i < 600 && (i < 30 || game->settingup() || gs.gamestatus != "game"); ++i) frame();
+        // The view zoomed out over the patch, as a player looks over a full wetland.
+        auto* cam = tree->get_node_as<GameCamera>("Game/Camera");
+        cam->setzoom(cam->min_zoom);
+        cam->set_position(lattice(44, -4));
+        cam->targetpos = cam->pantarget = cam->get_position();
+        for (int i = 0; i < 180; ++i) frame();  // the objects stand, the water has spread, the HUD is in
+    }
+    ~LateGame() {
+        Singletons::uninstall();
+        tree.reset();
+        hooks().reset();
+        mv::Clock::use_simulated(false);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void frame() { tree->advance(1.0 / 60.0); }
+    void draw() {
+        mv::draw_tree(*tree, *screen, mv::Color(0, 0, 0, 1));
+        SDL_RenderFlush(screen->sdl());
+    }
+    size_t objects() const {
+        mv::Node* w = tree->get_node("Game/Level/YSort/Wetland");
+        return w ? w->get_child_count() : 0;
+    }
+};
+
+void BM_LateGameHomeFrame(benchmark::State& state) {
+    LateGame zone;
+    for (auto _ : state) {
+        zone.frame();
+        zone.draw();
+    }
+    size_t sprites = 0;
+    for (mv::CanvasItem* item : mv::last_draw_order())
+        if (auto* s = dynamic_cast<mv::Sprite*>(item); s && s->get_texture()) ++sprites;
+    state.counters["objects"] = static_cast<double>(zone.objects());
+    state.counters["sprites"] = static_cast<double>(sprites);
+    state.counters["draw_calls"] = zone.screen->draw_calls();
+    state.counters["areas"] = static_cast<double>(mv::PhysicsWorld2D::for_tree(zone.tree.get())->areas().size());
+}
+BENCHMARK(BM_LateGameHomeFrame)->Unit(benchmark::kMillisecond);
+
+// The parts of that frame apart: the tree's frame alone, and the drawing alone.
+void BM_LateGameHomeFrameParts(benchmark::State& state) {
+    LateGame zone;
+    const bool drawing = state.range(0) != 0;
+    for (auto _ : state) {
+        if (drawing) zone.draw();
+        else zone.frame();
+    }
+}
+BENCHMARK(BM_LateGameHomeFrameParts)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The sprites the frame draws (every Sprite of its draw order, the same pictures, frames,
+// places and flips), copied by SDL_RenderCopyExF alone.
+void BM_PlainSdlLateGameSprites(benchmark::State& state) {
+    LateGame zone;
+    zone.draw();  // settles the draw order
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surface);
+    struct Copy {
+        SDL_Texture* tex;
+        SDL_Rect src;
+        SDL_FRect dst;
+        bool flip;
+    };
+    std::map<const mv::Texture*, SDL_Texture*> made;
+    std::vector<Copy> copies;
+    for (mv::CanvasItem* item : mv::last_draw_order()) {
+        auto* s = dynamic_cast<mv::Sprite*>(item);
+        if (!s || !s->get_texture()) continue;
+        const mv::Texture* t = s->get_texture().get();
+        SDL_Texture*& tex = made[t];
+        if (!tex) {
+            SDL_Surface* src = t->image().to_surface();
+            tex = SDL_CreateTextureFromSurface(ren, src);
+            SDL_FreeSurface(src);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        }
+        const mv::Rect2 sr = s->get_source_rect();
+        const mv::Rect2 lr = s->get_rect();
+        const mv::Transform2D xf = s->get_global_transform_with_canvas();
+        const mv::Vector2 a = xf.xform(lr.position), b = xf.xform(lr.position + lr.size);
+        copies.push_back({tex,
+                          {int(sr.position.x), int(sr.position.y), int(sr.size.x), int(sr.size.y)},
+                          {float(std::min(a.x, b.x)), float(std::min(a.y, b.y)), float(std::abs(b.x - a.x)),
+                           float(std::abs(b.y - a.y))},
+                          (a.x > b.x) != s->is_flipped_h()});
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+        SDL_RenderClear(ren);
+        for (const Copy& c : copies)
+            SDL_RenderCopyExF(ren, c.tex, &c.src, &c.dst, 0.0, nullptr, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(ren);
+    }
+    state.counters["sprites"] = static_cast<double>(copies.size());
+    for (auto& [t, tex] : made) SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(ren);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_PlainSdlLateGameSprites)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,348 @@
+// A new game played headless as the player plays it: the real game scene with its HUD, zones
+// and objects, mouse events as SDL delivers them at the buttons and cells where they show,
+// simulated time. The player opens the build bar, buys a pond and a berry bush, sets them
+// side by side, waits for the bush to ripen, collects the berries, and the zone's ecology
+// figures follow; a trip to the Billabong and back keeps every record.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawTree.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/BaseButton.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/Gui.h"
+#include "game/core/App.h"
+#include "game/core/GameCamera.h"
+#include "game/core/GameScene.h"
+#include "game/core/NewGame.h"
+#include "game/hud/HUD.h"
+#include "game/hud/HarvestButton.h"
+#include "game/zones/Economix.h"
+#include "game/zones/Footprint.h"
+#include "game/zones/GridSystem.h"
+#include "game/zones/WetlandObject.h"
+#include "tests/engine/render/RenderTestUtil.h"
+#include "tests/game/GameFixture.h"
+#include "tests/game/zones/EditorInput.h"
+
+using namespace miravel;
+using namespace miravel::test;
+
+namespace {
+
+// A lattice point of the zone; the first home grid holds m = 38 .. 49, n = -7 .. 6.
+mv::Vector2 lattice(int m, int n) { return GridSystem::orthoTOdim({60.0 * m, 60.0 * n}); }
+
+class PlayThrough : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        attach_input();
+        register_game_scenes();
+    }
+    void TearDown() override {
+        detach_input();
+        mv::Input::set_default_cursor_shape(mv::CursorShape::Arrow);
+        GameFixture::TearDown();
+        screen_.reset();
+    }
+
+    // A new game on a window of this size, the home zone built and free.
+    void start(int w = 1280, int h = 720) {
+        screen_ = mv::Renderer::create_software(w, h);
+        screen_->make_current();
+        hooks().window_size = [r = screen_.get()] { return r->get_size(); };  // as the program's window
+        newgame(gamestate());
+        tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
+        game = tree->get_node_as<GameScene>("Game");
+        ASSERT_NE(game, nullptr);
+        ui = tree->get_node_as<HUD>("Game/UI");
+        ASSERT_NE(ui, nullptr) << "the real HUD";
+        camera = tree->get_node_as<GameCamera>("Game/Camera");
+        ASSERT_NE(camera, nullptr);
+        run_for(0.1);
+        settle();
+        run_for(2.5);  // the HUD's menus have faded in and the travel lock is over
+    }
+    void settle() {
+        for (int i = 0; i < 600 && (game->settingup() || gamestate().gamestatus != "game"); ++i) frame();
+        ASSERT_FALSE(game->settingup());
+        ASSERT_EQ(gamestate().gamestatus, "game");
+    }
+    void frame() { tree->advance(1.0 / 60.0); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    template <class T = mv::Control>
+    T* hud(const std::string& path) const {
+        return dynamic_cast<T*>(ui->get_node(path));
+    }
+    // A click in the middle of a HUD control, where it shows.
+    void press(const std::string& path) {
+        auto* c = hud(path);
+        ASSERT_NE(c, nullptr) << path;
+        press(c);
+    }
+    void press(mv::Control* c) {
+        const std::string path = c->get_path();
+        ASSERT_TRUE(c->is_visible_in_tree()) << path;
+        ASSERT_FALSE(dynamic_cast<mv::BaseButton*>(c) && dynamic_cast<mv::BaseButton*>(c)->is_disabled()) << path;
+        sdl::motion(pointer_, c->get_screen_rect().center(), false);
+        pointer_ = c->get_screen_rect().center();
+        frame();
+        sdl::click(pointer_);
+        frames(2);
+    }
+    mv::Vector2 screen(mv::Vector2 world) const { return camera->world_to_screen(world); }
+    void move_to(mv::Vector2 window, bool held = false) {
+        sdl::motion(pointer_, window, held);
+        pointer_ = window;
+        frames(3);
+    }
+    // The view dragged with the left button held, until `world` shows at the window's middle.
+    // The ground moves by the camera's pan speed for every pixel the pointer moves.
+    void look_at(mv::Vector2 world) {
+        const mv::Vector2 middle(screen_->width() / 2.0, screen_->height() / 2.0);
+        for (int tries = 0; tries < 20 && screen(world).distance_to(middle) > 60; ++tries) {
+            const double z = camera->zoomlevel();
+            const mv::Vector2 pull = (middle - screen(world)) / (camera->panspeed * z * z);
+            move_to(middle);
+            sdl::button(true, middle);
+            frame();
+            mv::Vector2 at = middle;
+            for (int i = 0; i < 8; ++i) {
+                const mv::Vector2 next = at + pull / 8.0;
+                sdl::motion(at, next, true);
+                at = next;
+                frames(2);
+            }
+            frames(30);  // the view glides after the pointer
+            sdl::button(false, at);
+            pointer_ = at;
+            frames(2);
+        }
+        ASSERT_LT(screen(world).distance_to(middle), 60) << "the view reached the grid";
+    }
+
+    // The object on the cell of lattice point `cell`: bought from the open category, carried
+    // there under the pointer, let go and dropped with its menu.
+    WetlandObject* buy_and_place(const std::string& category, const std::string& item, mv::Vector2 cell) {
+        mv::Node* layer = tree->get_node("Game/Level/YSort/Wetland");
+        EXPECT_NE(layer, nullptr);
+        if (!layer) return nullptr;
+        const size_t before = layer->get_child_count();
+        press(category);
+        if (!hud("%BuildMenu/" + item)) {
+            ADD_FAILURE() << item << " is not offered";
+            return nullptr;
+        }
+        press("%BuildMenu/" + item);
+        EXPECT_EQ(layer->get_child_count(), before + 1) << item << " was made";
+        auto* obj = dynamic_cast<WetlandObject*>(layer->get_children().back());
+        if (!obj) {
+            ADD_FAILURE() << item << " is not a wetland object";
+            return nullptr;
+        }
+        run_for(0.6);  // the fly-in, then it follows the pointer
+        EXPECT_TRUE(obj->dragging) << item;
+        // The object stands where the pointer is less its grip; aimed a little below the
+        // lattice point, as the snap floors.
+        move_to(screen(cell + mv::Vector2(0, 8) + obj->dragoffset));
+        EXPECT_EQ(obj->get_position(), cell) << item << " under the pointer";
+        EXPECT_TRUE(obj->placeable) << item << " may go there";
+        sdl::click(pointer_);  // let go
+        frames(3);
+        EXPECT_FALSE(obj->dragging) << item;
+        auto* drop = obj->get_node_as<mv::Control>("Menu/Menu/DropButton");
+        if (!drop || !drop->is_visible_in_tree()) {
+            ADD_FAILURE() << item << ": no drop button shows";
+            return obj;
+        }
+        move_to(drop->get_screen_rect().center());
+        sdl::click(pointer_);
+        frames(3);
+        EXPECT_TRUE(obj->placed) << item;
+        EXPECT_EQ(gamestate().selectedobject.get(), nullptr);
+        return obj;
+    }
+
+    // The first harvest button of the home column that shows.
+    HarvestButton* shown_harvest() const {
+        mv::Node* col = ui->get_node("%wetlandgrid");
+        if (!col) return nullptr;
+        for (mv::Node* n : col->get_children())
+            if (auto* b = dynamic_cast<HarvestButton*>(n); b && b->is_visible_in_tree()) return b;
+        return nullptr;
+    }
+
+    // The lists of the zones not on screen and the weeds and flowers, as text.
+    static std::string otherlists() {
+        GameState& gs = gamestate();
+        std::string out;
+        for (const Array* l : {&gs.wetlandobj, &gs.billabongobj, &gs.mangroveobj, &gs.weeds, &gs.flowers})
+            out += Variant(*l).to_string() + "\n";
+        return out;
+    }
+    // What a zone change keeps of each record: all but its ID (renumbered by every load) and
+    // its ripening countdown (the crops of every zone ripen wherever the player is).
+    static std::vector<std::string> kept(const Array& list) {
+        std::vector<std::string> out;
+        for (const Variant& r : list) {
+            Dictionary data = r["objdata"].as_dict();
+            data.erase("harvesttimer");
+            out.push_back(r["type"].as_string() + "@" + r["position"].to_string() + " " + Variant(data).to_string());
+        }
+        return out;
+    }
+
+    // The window as the player sees it, written to the build folder.
+    void shot(const std::string& name) {
+        mv::draw_tree(*tree, *screen_, mv::Color(0, 0, 0, 1));
+        ASSERT_TRUE(mv::save_screenshot(*screen_, mv::test::out_path(name)));
+    }
+
+    std::unique_ptr<mv::Renderer> screen_;
+    GameScene* game = nullptr;
+    HUD* ui = nullptr;
+    GameCamera* camera = nullptr;
+    mv::Vector2 pointer_{640, 360};
+};
+
+TEST_F(PlayThrough, ANewGameBuildsAPondAndABushHarvestsItAndTravelsKeepingEveryRecord) {
+    GameState& gs = gamestate();
+    start();
+    EXPECT_EQ(gs.location, "home");
+    EXPECT_EQ(gs.money, 500);
+    EXPECT_TRUE(gs.homeobj.empty());
+    const int64_t berries = gs.storage["berries"].as_int();
+    const Dictionary pond1 = gs.getItemData("pond1"), bush = gs.getItemData("berrybush");
+    const int64_t capture0 = gs.COcapture;
+
+    // The build bar, and the first grid brought into view by dragging the ground.
+    press("%EditorButton");
+    ASSERT_TRUE(ui->EditorMode);
+    ASSERT_TRUE(gs.editoron);
+    look_at(lattice(43, 0));
+
+    WetlandObject* pond = buy_and_place("%ponds", "pond1", lattice(42, 0));
+    ASSERT_NE(pond, nullptr);
+    run_for(0.6);  // the money counts down over 0.5 s
+    EXPECT_EQ(gs.money, 500 - pond1["value"].as_int());
+    WetlandObject* plant = buy_and_place("%vegetation", "berrybush", lattice(43, 0));
+    ASSERT_NE(plant, nullptr);
+    run_for(0.6);
+    EXPECT_EQ(gs.money, 500 - pond1["value"].as_int() - bush["value"].as_int());
+    ASSERT_EQ(gs.homeobj.size(), 2u);
+    EXPECT_EQ(gs.homeobj[0]["type"].as_string(), "pond1");
+    EXPECT_EQ(gs.homeobj[1]["type"].as_string(), "berrybush");
+    EXPECT_EQ(gs.homeobj[0]["position"].as_vector2(), lattice(42, 0));
+    EXPECT_EQ(gs.homeobj[1]["position"].as_vector2(), lattice(43, 0));
+
+    // A second after the drop the zone is scored again: two kinds, their capture.
+    run_for(1.5);
+    EXPECT_EQ(economix().vegetation["ponds"].as_int(), 1);
+    EXPECT_EQ(economix().vegetation["berries"].as_int(), 1);
+    EXPECT_EQ(gs.COcapture, capture0 + pond1["cocapture"].as_int() + bush["cocapture"].as_int());
+    EXPECT_EQ(gs.biodiv, 0) << "two kinds of four: 50, 50, 0, 0 is far from balanced";
+    EXPECT_EQ(gs.bioscore, 0);
+    EXPECT_DOUBLE_EQ(economix().wetprodcoeff, 2.0);
+    run_for(10.0);
+    EXPECT_TRUE(gs.homeobj[1]["objdata"]["watered"].as_bool()) << "the pond waters the bush beside it";
+    shot("playthrough-built.png");
+
+    // Out of edit mode the ticker runs; the bush ripens and its berries wait on the panel.
+    press("%editorexit");
+    ASSERT_FALSE(gs.editoron);
+    HarvestButton* button = nullptr;
+    for (int i = 0; i < 60 * 30 && !button; ++i) {
+        frame();
+        button = shown_harvest();
+    }
+    ASSERT_NE(button, nullptr) << "the bush ripened within 30 s";
+    run_for(1.0);
+    EXPECT_EQ(button->type, "berries");
+    EXPECT_GE(button->quantity, 1);
+    const int64_t units = button->quantity;
+    EXPECT_EQ(gs.storage["berries"].as_int(), berries) << "nothing is stored before the press";
+    shot("playthrough-harvest.png");
+    press(button);
+    EXPECT_EQ(gs.storage["berries"].as_int(), std::min<int64_t>(berries + units, gs.get_storage_limit()));
+    EXPECT_EQ(economix().prodlog["berries"].as_int(), units);
+    run_for(0.6);
+    EXPECT_FALSE(button->is_visible()) << "the button empties";
+
+    // To the Billabong and back: every list kept, the home records respawned in place.
+    const std::string others = otherlists();
+    const auto home = kept(gs.homeobj);
+    gs.events.push_back("meetekala");  // the first call is answered elsewhere
+    gs.gobillabong.emit();
+    settle();
+    EXPECT_EQ(gs.location, "billabong");
+    EXPECT_EQ(kept(gs.homeobj), home) << "the home list waits unchanged";
+    EXPECT_TRUE(hud("%billabonggrid")->is_visible_in_tree()) << "the Billabong's own harvest column";
+    EXPECT_FALSE(hud("%wetlandgrid")->is_visible_in_tree()) << "home's berries wait at home";
+    EXPECT_FALSE(hud("%BottomMenu")->is_visible_in_tree()) << "the build bar opens with edit mode";
+    run_for(2.5);
+    gs.gohomezone.emit();
+    settle();
+    EXPECT_EQ(gs.location, "home");
+    run_for(1.0);
+    EXPECT_EQ(kept(gs.homeobj), home);
+    EXPECT_EQ(otherlists(), others);
+    ASSERT_EQ(gs.homeobj.size(), 2u);
+    EXPECT_EQ(gs.homeobj[0]["ID"].as_string(), "H0") << "renumbered by the load";
+    EXPECT_EQ(gs.homeobj[1]["ID"].as_string(), "H1");
+    const double left = gs.homeobj[1]["objdata"]["harvesttimer"].as_float();
+    EXPECT_GT(left, 0);
+    EXPECT_LE(left, bush["ripetime"].as_float());
+    mv::Node* layer = tree->get_node("Game/Level/YSort/Wetland");
+    ASSERT_NE(layer, nullptr);
+    std::vector<std::string> types;
+    for (mv::Node* n : layer->get_children())
+        if (auto* o = dynamic_cast<WetlandObject*>(n); o && !n->is_queued_for_deletion()) types.push_back(o->objecttype);
+    EXPECT_EQ(types, (std::vector<std::string>{"pond1", "berrybush"}));
+    EXPECT_EQ(economix().vegetation["ponds"].as_int(), 1) << "the home set-up scores the zone again";
+}
+
+}  // namespace
+
+// The three zones and the HUD with the build bar open, at the two common window sizes, into
+// the build folder for a look (zone-<zone>-<size>.png, hud-buildbar-<size>.png). The HUD
+// scales with the window: its buttons grow with it.
+TEST_F(PlayThrough, TheZonesAndTheBuildBarAtTwoWindowSizes) {
+    std::vector<double> buttons;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(w);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        start(w, h);
+        GameState& gs = gamestate();
+        gs.events.push_back("meetekala");
+        gs.events.push_back("meettaufik");
+        auto* editor = hud("%EditorButton");
+        ASSERT_NE(editor, nullptr);
+        buttons.push_back(editor->get_screen_rect().size.x);
+        shot("zone-home-" + size + ".png");
+        press("%EditorButton");
+        press("%vegetation");
+        ASSERT_NE(hud("%BuildMenu/berrybush"), nullptr);
+        run_for(1.0);  // the action menu has slid away
+        shot("hud-buildbar-" + size + ".png");
+        press("%editorexit");
+        for (auto* go : {&gs.gobillabong, &gs.gomangrove}) {
+            go->emit();
+            settle();
+            run_for(1.0);
+            shot("zone-" + gs.location + "-" + size + ".png");
+        }
+        TearDown();
+        SetUp();
+    }
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_NEAR(buttons[1] / buttons[0], 1.5, 0.01) << "the HUD grows with the window";
+}
