@@ -86,6 +86,9 @@ private:
     bool pickable_ = true;
     bool hovered_ = false;
     std::vector<Ref<Area2D>> overlaps_;
+    // What the last physics step saw of this area (its placed shapes, flags and canvas); 0
+    // before its first step in the tree.
+    uint64_t stepped_as_ = 0;
     PhysicsWorld2D* world_ = nullptr;
     mutable std::vector<CollisionShape2D*> shape_cache_;
     mutable uint64_t shapes_at_ = 0;  // structure version of shape_cache_; 0: none

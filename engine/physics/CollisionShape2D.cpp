@@ -26,6 +26,8 @@ const PlacedShape& CollisionShape2D::placed_now() const {
         placed_ = shape_.placed(xf);
         placed_xf_ = xf;
         placed_rev_ = shape_rev_;
+        static uint64_t next = 0;  // the physics runs on the main thread only
+        placed_stamp_ = ++next;
     }
     return placed_;
 }

@@ -31,6 +31,8 @@ public:
     PlacedShape placed() const { return shape_.placed(get_global_transform()); }
     // The same, kept while neither the shape nor its global transform changes (each step reads it).
     const PlacedShape& placed_now() const;
+    // New, and never repeated by any shape, each time placed_now() places the shape afresh.
+    uint64_t placed_stamp() const { return placed_stamp_; }
     bool contains_canvas_point(const Vector2& p) const;
 
     // Outlines for looking at shapes while developing.
@@ -49,6 +51,7 @@ private:
     mutable PlacedShape placed_;
     mutable Transform2D placed_xf_;
     mutable uint64_t placed_rev_ = 0;  // shape_rev_ placed_ was made from; 0: none
+    mutable uint64_t placed_stamp_ = 0;
 };
 
 }  // namespace mv

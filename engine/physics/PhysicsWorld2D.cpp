@@ -20,7 +20,10 @@ struct AreaShapes {
     std::vector<int> index;  // shape_idx of each placed shape
     Rect2 bounds;
     size_t order = 0;
+    uint64_t seen_as = 0;  // what decides its overlaps: placed shapes, flags, canvas
 };
+
+uint64_t mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL; }
 
 AreaShapes gather(Area2D* a, size_t order) {
     AreaShapes s;
@@ -34,7 +37,11 @@ AreaShapes gather(Area2D* a, size_t order) {
         s.bounds = s.shapes.empty() ? p.bounds : s.bounds.merge(p.bounds);
         s.shapes.push_back(&p);
         s.index.push_back(static_cast<int>(i));
+        s.seen_as = mix(mix(s.seen_as, shapes[i]->placed_stamp()), i);
     }
+    s.seen_as = mix(mix(mix(s.seen_as, a->get_collision_layer()), a->get_collision_mask()),
+                    (a->is_monitoring() ? 1u : 0u) | (a->is_monitorable() ? 2u : 0u));
+    s.seen_as = mix(s.seen_as, reinterpret_cast<uintptr_t>(s.canvas)) | 1;  // never 0
     return s;
 }
 
@@ -79,6 +86,7 @@ PhysicsWorld2D::PhysicsWorld2D(SceneTree& tree) : tree_(&tree) {
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
 void PhysicsWorld2D::area_entering(Area2D* area) {
+    area->stepped_as_ = 0;
     areas_.push_back(area);  // sorted into tree order on the next read
     sorted_at_ = 0;
 }
@@ -102,6 +110,13 @@ void PhysicsWorld2D::step() {
     std::vector<AreaShapes> all;
     all.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i) all.push_back(gather(list[i], i));
+    // An area seen as it was at the last step, against another such, overlaps as it did then:
+    // most of a zone stands still, and the exact test is most of a step.
+    std::vector<char> still(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+        still[i] = all[i].area->stepped_as_ == all[i].seen_as;
+        all[i].area->stepped_as_ = all[i].seen_as;
+    }
 
     // Broad phase: seen areas go into a uniform grid of their boxes; each monitoring area
     // tests only what shares a cell with it. Lists come out in tree order (sorted below).
@@ -146,7 +161,7 @@ void PhysicsWorld2D::step() {
             const AreaShapes& b = all[j];
             if (a.canvas != b.canvas || !sees(a.area, b.area)) return;
             if (!boxes_meet(a.bounds, b.bounds)) return;
-            if (any_overlap(a, b)) found[i].push_back(j);
+            if (still[i] && still[j] ? a.area->overlaps_area(b.area) : any_overlap(a, b)) found[i].push_back(j);
         };
         for (size_t i = 0; i < all.size(); ++i) {
             const AreaShapes& a = all[i];
@@ -206,6 +221,7 @@ void PhysicsWorld2D::step() {
 }
 
 void PhysicsWorld2D::area_leaving(Area2D* leaving) {
+    leaving->stepped_as_ = 0;
     std::erase(areas_, leaving);
     if (dying_) return;
     std::vector<Ref<Area2D>> told;

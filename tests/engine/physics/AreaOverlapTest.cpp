@@ -2,6 +2,8 @@
 // disabled shapes, tree order, areas leaving the tree.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,63 @@ TEST_F(AreaOverlap, AreasOnDifferentCanvasesNeverMeet) {
     auto* b = make("B", {0, 0}, 10, hud);
     step();
     EXPECT_FALSE(a->overlaps_area(b));
+}
+
+}  // namespace
+}  // namespace mv
+
+namespace mv {
+namespace {
+
+// Areas that stand still keep what they overlap without being tested again; whatever can
+// change an answer (a move and back, a resized or switched shape, a mask, a flag, a shape
+// added, an area leaving and coming back) is tested afresh on the next step.
+TEST_F(AreaOverlap, StandingStillKeepsTheAnswerAndAnyChangeIsTestedAfresh) {
+    auto* a = make("A", {0, 0});
+    auto* b = make("B", {15, 0});
+    auto* far = make("F", {300, 0});
+    for (int i = 0; i < 5; ++i) step();
+    ASSERT_TRUE(a->overlaps_area(b));
+    ASSERT_FALSE(a->overlaps_area(far));
+    auto* shape = b->get_node_as<CollisionShape2D>("Shape");
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"moved away", [&] { b->set_position({100, 0}); }, [&] { b->set_position({15, 0}); }, false},
+        {"shrunk", [&] { shape->set_property("radius", 2.0); }, [&] { shape->set_property("radius", 10.0); }, false},
+        {"switched off", [&] { shape->set_disabled(true); }, [&] { shape->set_disabled(false); }, false},
+        {"masked out", [&] { a->set_collision_mask(2); }, [&] { a->set_collision_mask(1); }, false},
+        {"not monitorable", [&] { b->set_monitorable(false); }, [&] { b->set_monitorable(true); }, false},
+        {"the far one grows a long shape",
+         [&] { far->create_child<CollisionShape2D>("Long", Shape2D::rectangle({700, 4})); },
+         [&] { far->remove_and_free(far->get_node("Long")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Area2D* other = std::string(c.what).find("far") != std::string::npos ? far : b;
+        const bool before = a->overlaps_area(other);
+        c.change();
+        step();
+        step();
+        EXPECT_EQ(a->overlaps_area(other), c.overlaps);
+        for (int i = 0; i < 3; ++i) step();
+        EXPECT_EQ(a->overlaps_area(other), c.overlaps) << "kept while it stands";
+        c.undo();
+        step();
+        step();
+        EXPECT_EQ(a->overlaps_area(other), before) << "and back";
+    }
+    // Out of the tree and back at the same place: found again.
+    std::unique_ptr<Node> taken = b->get_parent()->remove_child(b);
+    step();
+    EXPECT_FALSE(a->overlaps_area(b));
+    tree.root()->add_child(std::move(taken));
+    step();
+    step();
+    EXPECT_TRUE(a->overlaps_area(b));
 }
 
 }  // namespace
