@@ -60,10 +60,16 @@ struct Zone {
         tree = std::make_unique<mv::SceneTree>();
         Singletons::install(*tree);
         register_game_scenes();
-        for (const char* key : {"Wetlands/Objects/pond", "Wetlands/Objects/plant", "Furniture/furniture"})
+        for (const char* key : {"Wetlands/Objects/pond", "Wetlands/Objects/plant"})
             mv::SceneRegistry::add(key, [] { return std::make_unique<BenchObject>(); });
+        // Furniture is torn down by its group, as the real pieces join it.
+        mv::SceneRegistry::add("Furniture/furniture", [] {
+            auto piece = std::make_unique<BenchObject>();
+            piece->add_to_group("furniture");
+            return piece;
+        });
         GameState& gs = gamestate();
-        const char* types[] = {"pond3", "berrybush2", "reeds", "bench"};
+        const char* types[] = {"pond3", "berrybush2", "reeds", "armchair"};
         for (int i = 0; i < 1000; ++i)
             gs.homeobj.push_back(mv::Dictionary{
                 {"type", types[i % 4]},
