@@ -193,7 +193,9 @@ TEST_F(ZoneEventsTest, WeedsAndMolesAtHome) {
         runzone("home", c.d15 < 0 ? Ints{} : Ints{c.d15});
         EXPECT_EQ(script.asked, c.d15 < 0 ? Ints{} : Ints{15}) << row;  // no pond: nothing further
         EXPECT_EQ(g_started, *c.comes ? Strings{c.comes} : Strings{}) << row;
-        if (std::string(c.comes) == "Mole") EXPECT_TRUE(in_zone(mole->get_position())) << row;
+        if (std::string(c.comes) == "Mole") {
+            EXPECT_TRUE(in_zone(mole->get_position())) << row;
+        }
         if (std::string(c.comes) == "weed") {
             std::vector<mv::Node*> weeds = wetland->find_children_containing("Weeds");
             ASSERT_EQ(weeds.size(), 1u) << row;
@@ -287,7 +289,9 @@ TEST_F(ZoneEventsTest, TumbleweedInTheBillabong) {
         runzone("billabong", c.draws);
         EXPECT_EQ(script.asked, c.asked) << c.draws[0] << "/" << c.draws[1];
         EXPECT_EQ(g_started, c.comes ? Strings{"tumbleweed"} : Strings{}) << c.draws[0] << "/" << c.draws[1];
-        if (c.comes) EXPECT_TRUE(in_zone(tumbleweed->from));
+        if (c.comes) {
+            EXPECT_TRUE(in_zone(tumbleweed->from));
+        }
     }
 }
 
