@@ -10,7 +10,8 @@ namespace miravel {
 
 namespace {
 void wrong_kind(const mv::Node* node, const char* who, const char* needs) {
-    mv::print_line(std::string(who) + ": " + node->name() + " cannot " + needs);
+    if (!node) mv::print_line(std::string(who) + ": a missing node cannot " + needs);
+    else mv::print_line(std::string(who) + ": " + node->name() + " cannot " + needs);
 }
 }  // namespace
 

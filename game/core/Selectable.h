@@ -17,6 +17,8 @@ class IInsectSign {
 public:
     virtual ~IInsectSign() = default;
     virtual void closeinsect() = 0;
+    // The photo camera opened: the sign makes way for the picture.
+    virtual void cameraON() {}
 };
 
 }  // namespace miravel

@@ -1,6 +1,4 @@
 #include "game/hud/HUD.h"
-#include "game/hud/Popupsign.h"
-#include "game/hud/Simplepopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +24,7 @@
 #include "game/core/Placeable.h"
 #include "game/core/Visibility.h"
 #include "game/hud/HudParts.h"
+#include "game/hud/PanelRegistry.h"
 #include "game/zones/GridSystem.h"
 
 namespace miravel {
@@ -89,23 +88,16 @@ void HUD::ready() {
     gs.harvestready.connect(this, [this](const std::string& item, Vector2) { additem(item); });
     gs.insectcollect.connect(this, [this](const std::string& kind, Vector2 at) { addinsect(kind, at); });
     gs.popupsign.connect(this, [this](const std::string& first, const std::string& second, const std::string& picture) {
-        Popupsign::open(this, first, second, picture);
+        opensignal(first, second, picture);
     });
-    gs.simplepopup.connect(this, [this](const std::string& message) { Simplepopup::open(this, message); });
-    // Until the money count-up comes, a change lands at once (a spend capped at what is held).
-    gs.moneyup.connect(this, [](int64_t amount, const std::string& reason, const std::string& where) {
-        GameState& g = gamestate();
-        amount = std::max<int64_t>(0, amount);  // a gain never takes money away
-        g.report_money_change("moneyup", amount, reason, where);
-        g.money += amount;
-        g.totalmoney += amount;
+    gs.simplepopup.connect(this, [this](const std::string& message) { simplepopup(message); });
+    gs.moneyup.connect(this, [this](int64_t amount, const std::string& reason, const std::string& where) {
+        moneyup(amount, reason, where);
     });
-    gs.moneydown.connect(this, [](int64_t amount, const std::string& reason, const std::string& where) {
-        GameState& g = gamestate();
-        const int64_t spent = std::clamp<int64_t>(amount, 0, std::max<int64_t>(0, g.money));
-        g.report_money_change("moneydown", spent, reason, where);
-        g.money -= spent;
+    gs.moneydown.connect(this, [this](int64_t amount, const std::string& reason, const std::string& where) {
+        moneydown(amount, reason, where);
     });
+    gs.openjournal.connect(this, [this] { _on_AlbButton_pressed(); });
 
     for (const char* cat : {"%ponds", "%vegetation"}) {
         if (auto* b = part<mv::Control>(cat)) {
@@ -125,11 +117,14 @@ void HUD::ready() {
 
     auto* travel = create_child<mv::Timer>("traveltimer");
     travel->one_shot = true;
-    travel->start(3.0);
+    travel->start(kTravelLockAtStart);
     create_child<mv::Timer>("padtimer")->one_shot = true;
+    create_child<mv::Timer>("Cooldown")->one_shot = true;
 
     set_shown(get_node("%TravButton"), mv::array_has(gs.tech, "travel"), "HUD");
+    set_shown(get_node("%DebugButton"), gs.debug_version && PanelRegistry::built("debug"), "HUD");
     showzonecolumn();
+    showmoneynow();
     rescale();
 }
 
@@ -151,6 +146,10 @@ mv::Task HUD::initialize_task() {
         if (mv::SceneTree* tree = get_tree())
             for (mv::Node* n : tree->get_nodes_in_group("joypadUI")) set_node_visible(n, true);
         set_shown(get_node("%HarvestAll"), false, "initialize");
+        travelmenu.clear();
+        for (const char* b : {"%travhome", "%travwetlands", "%travbillabong", "%exittravel"})
+            if (auto* c = part<mv::Control>(b)) travelmenu.emplace_back(c);
+        travelactive = false;
     } else {
         set_shown(get_node("%HarvestAll"), true, "initialize");
     }
@@ -173,7 +172,6 @@ std::vector<std::string> HUD::zoneresources(const std::string& location) {
 
 void HUD::updatetopbar() {
     const GameState& gs = gamestate();
-    if (auto* l = part<mv::Label>("%money")) l->set_text(std::to_string(gs.money));
     if (auto* l = part<mv::Label>("%level")) l->set_text(std::to_string(levelfor(gs.totalreputation)));
     if (auto* p = part<mv::Range>("%levelprog")) p->set_value(levelprogress(gs.totalreputation));
     if (counters_zone_ != gs.location) counters_icons();
@@ -208,8 +206,9 @@ void HUD::counters_icons() {
                      "Wetlands/Objects/Icontextures/" + res[i] + "-small.png", "HUD counters");
 }
 
-void HUD::process(double /*dt*/) {
+void HUD::process(double dt) {
     updatetopbar();
+    countmoney(dt);
     const Vector2 window = hooks().window_size();
     if (window != last_window_) rescale();
 }
@@ -283,8 +282,14 @@ void HUD::input(const mv::InputEvent& ev) {
     else if (action_pressed(ev, "pad_minus")) press("%TutoButton");
     else if (action_pressed(ev, "padB") && EditorMode && has_slots) togglejoyeditor();
     else if (action_pressed(ev, "padB") && EditorMode) toggleEditor();
-    else if (action_pressed(ev, "padB") && shown(get_node("%travelmenu"))) set_shown(get_node("%travelmenu"), false, "HUD");
+    else if (action_pressed(ev, "padB") && shown(get_node("%travelmenu"))) closetravelmenu();
     else if (action_pressed(ev, "padB") && ActionMenuOpen) triggeractionmenu();
+    else if (action_released(ev, "padR") && gs.gamestatus == "game" && part<mv::BaseButton>("%sleepbutton") &&
+             !part<mv::BaseButton>("%sleepbutton")->is_disabled())
+        _sleep_pressed();
+    else if (action_released(ev, "padR") && gs.achievement.has("name") &&
+             (gs.gamestatus == "game" || gs.gamestatus == "tutorial"))
+        _achievement_pressed();
     if (gs.objselected) return;
     if (action_released(ev, "padL") && gs.gamestatus == "game" && shown(get_node("%actionbutton"))) {
         if (EditorMode) toggleEditor();
@@ -482,10 +487,6 @@ void HUD::editoron() {
         buildmenu(true);
         set_shown(get_node("%togglebuild"), false, "editoron");
     }
-}
-
-void HUD::closeinventory() {
-    if (auto* inv = dynamic_cast<IInventoryPanel*>(get_node("%Inventory"))) inv->_CloseButton_pressed();
 }
 
 void HUD::editoroff() {

@@ -5,6 +5,7 @@
 // HudHarvest.cpp, the scene itself HudScene.cpp.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
     // hold the pad (`joyactionmenu.isactive`, `joyeditormenu.isactive`).
     bool joyactionactive = false;
     bool joyeditoractive = false;
+    // The travel menu's focus list (`travelmenu`) and whether it holds the pad.
+    std::vector<mv::Ref<mv::Control>> travelmenu;
+    bool travelactive = false;
 
     Signal<> screenclicked;
 
@@ -98,6 +102,38 @@ public:
     void openwetlandpanel();
     void closewetlandpanel();
 
+    // ---- money changes (HudMoney.cpp)
+    static constexpr double kMoneyCount = 0.5;  // seconds the shown figure takes to reach the money
+    void moneyup(int64_t amount, const std::string& reason = "unknown", const std::string& location = "");
+    void moneydown(int64_t amount, const std::string& reason = "unknown", const std::string& location = "");
+    // The figure the top bar shows; it follows gamestate.money over kMoneyCount.
+    int64_t shownmoney() const;
+
+    // ---- travel menu (HudTravel.cpp)
+    static constexpr double kTravelLockAtStart = 3.0;
+    void _on_TravButton_pressed();
+    // "home", "billabong" or "mangrove"; the wetland button passes "home", where the wetland is.
+    void on_destination(const std::string& destination);
+    void closetravelmenu();
+    void set_travel_button_texts();
+    void triggertravelmenu();
+
+    // ---- openers and notices (HudOpeners.cpp)
+    void _on_CamButton_pressed();
+    void _on_AlbButton_pressed();
+    void OpenVurezado();
+    void _onInvButton_pressed();
+    void closeinventory();
+    void TutoButton_pressed();
+    void _on_OptionButton_pressed();
+    void _sleep_pressed();
+    void _achievement_pressed();
+    void _on_DebugButton_pressed();
+    void _on_Button_focus_entered(const std::string& bttntype);
+    void _on_Button_focus_exited(const std::string& bttntype);
+    void opensignal(const std::string& first, const std::string& second, const std::string& picture);
+    void simplepopup(const std::string& message);
+
     // ---- harvest panel (HudHarvest.cpp)
     // The column of a resource's zone, "" for a name outside the nine.
     static std::string columnof(const std::string& resource);
@@ -130,7 +166,22 @@ private:
     void showzonecolumn();
     void counters_icons();
     void lockbutton(const char* path, bool locked);
-    void closeinventory();
+    mv::Task travel_task();
+    mv::Task closetravel_task();
+    mv::Task camera_task();
+    mv::Task vurezado_task();
+    mv::Task inventory_task();
+    mv::Task options_task(mv::Ref<mv::Node> panel);
+    // Frees the children of `parent` whose names hold one of `parts`; true when there were any.
+    static bool freechildren(mv::Node* parent, std::initializer_list<const char*> parts);
+    bool cooling() const;
+    void cooldown(double seconds);
+    void showmoneynow();
+    void countmoney(double dt);
+    void focusfirst(const std::vector<mv::Control*>& buttons);
+    struct MoneyCount {
+        double from = 0, to = 0, shown = 0, elapsed = 0;
+    } count_;
     std::vector<mv::Control*> slots() const;
     bool tutorialstep(int lo, int hi) const;
     Vector2 last_window_{-1, -1};

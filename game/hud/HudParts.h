@@ -9,6 +9,22 @@ class IInventoryPanel {
 public:
     virtual ~IInventoryPanel() = default;
     virtual void _CloseButton_pressed() = 0;
+    // Shows the panel (the HUD's inventory button).
+    virtual void activateinventory() {}
+};
+
+// The settings panel's child `BG`, told that the game (not the title screen) opened it.
+class ISettingsPanel {
+public:
+    virtual ~ISettingsPanel() = default;
+    virtual void callfromgame() = 0;
+};
+
+// The clock `Game/UI/%Time`, which holds the claim of a met objective.
+class IClockPanel {
+public:
+    virtual ~IClockPanel() = default;
+    virtual void achievementbutton() = 0;
 };
 
 // The step tutorial's events node `Game/UIpopups/Tutorial/TutoEvents`.

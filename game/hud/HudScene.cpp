@@ -13,6 +13,7 @@
 #include "engine/ui/TextureRect.h"
 #include "game/hud/HUD.h"
 #include "game/hud/HudStyle.h"
+#include "game/hud/PanelRegistry.h"
 
 namespace miravel {
 
@@ -162,26 +163,93 @@ Spec<Control> topmenu() {
                     hudstyle::round_button(b, "sleep", 48);
                     b.set_disabled(true);
                     b.hide();
-                }),
+                }).connect(&BaseButton::pressed, "", &HUD::_sleep_pressed),
                 node<TextureButton>("Achievements").unique().set([](TextureButton& b) {
                     hudstyle::round_button(b, "options", 48);
                     b.hide();
-                })));
+                }).connect(&BaseButton::pressed, "", &HUD::_achievement_pressed),
+                node<TextureButton>("DebugButton").unique().set([](TextureButton& b) {
+                    hudstyle::round_button(b, "options", 48);
+                    b.hide();  // shown in debug builds that carry the debug panel
+                }).connect(&BaseButton::pressed, "", &HUD::_on_DebugButton_pressed)));
     return std::move(group("Topmenu").children(
         std::move(bar), node<Control>("achievementpanel").unique().set([](Control& c) { c.hide(); })));
 }
 
+// A travel card: the zone's picture (four states), its title on the card's banner
+// (`margins/VBox/title`) and a pin on the card of the zone on show.
+Spec<TextureButton> travelcard(const char* name, const char* picture, const char* destination) {
+    constexpr double kW = 150, kH = 112;
+    return std::move(
+        node<TextureButton>(name)
+            .unique()
+            .set([picture](TextureButton& b) {
+                b.set_state_textures(std::string("UI/hud/travel/") + picture);
+                b.set_expand(true);
+                b.set_stretch_mode(TextureRect::Stretch::KeepAspectCentered);
+                b.set_custom_minimum_size({kW, kH});
+                b.set_size({kW, kH});
+                b.set_pivot_offset({kW / 2, kH / 2});
+                b.set_focus_mode(FocusMode::All);
+            })
+            .children(node<Control>("margins").set([](Control& c) {
+                          c.set_size({kW, kH});
+                          c.set_mouse_filter(MouseFilter::Ignore);
+                      }).children(node<VBoxContainer>("VBox").set([](VBoxContainer& v) {
+                          v.set_position({8, kH - 34});
+                          v.set_size({kW - 16, 26});
+                          v.set_mouse_filter(MouseFilter::Ignore);
+                      }).children(node<Label>("title").set([](Label& l) {
+                          hudstyle::number_label(l, 15);
+                          l.set_custom_minimum_size({kW - 16, 26});
+                      }))),
+                      node<TextureRect>("here").set([](TextureRect& t) {
+                          hudstyle::fitted_picture(t, "UI/hud/travel/here.png", 34);
+                          t.set_position({kW - 38, 4});
+                          t.hide();
+                      }))
+            .on(&BaseButton::pressed, [destination](TextureButton& b) {
+                if (auto* hud = dynamic_cast<HUD*>(b.get_owner())) hud->on_destination(destination);
+            }));
+}
+
+Spec<PanelContainer> travelmenu() {
+    return std::move(node<PanelContainer>("travelmenu").unique().set([](PanelContainer& p) {
+        p.set_style(paper_with(16, 12, 16, 16));
+        p.set_position({92, 152});
+        p.hide();
+    }).children(node<VBoxContainer>("List").set([](VBoxContainer& v) { v.set_separation(8); }).children(
+        node<HBoxContainer>("Header").set([](HBoxContainer& h) { h.set_separation(8); }).children(
+            node<Label>("caption").set([](Label& l) {
+                hudstyle::text_label(l, 18, "travel-where");
+                l.set_bold(true);
+                l.set_h_align(TextAlign::Left);
+                l.set_h_size_flags(SIZE_EXPAND_FILL);
+            }),
+            node<TextureButton>("exittravel").unique().set([](TextureButton& b) {
+                b.set_state_textures("UI/editor/close");
+                b.set_expand(true);
+                b.set_stretch_mode(TextureRect::Stretch::KeepAspectCentered);
+                b.set_custom_minimum_size({40, 40});
+                b.set_focus_mode(FocusMode::All);
+            }).connect(&BaseButton::pressed, "", &HUD::closetravelmenu)),
+        node<GridContainer>("Cards").set([](GridContainer& g) {
+            g.set_columns(2);
+            g.set_h_separation(10);
+            g.set_v_separation(10);
+            g.set_mouse_filter(MouseFilter::Ignore);
+        }).children(travelcard("travhome", "home", "home"), travelcard("travwetlands", "wetland", "home"),
+                    travelcard("travbillabong", "billabong", "billabong"),
+                    travelcard("travmangrove", "mangrove", "mangrove").set([](TextureButton& b) { b.hide(); })))));
+}
+
 Spec<Control> leftmenu() {
-    auto travel_entry = [](const char* name, const char* key) {
-        return std::move(node<Button>(name).unique().set([key](Button& b) {
-            b.set_text(key);
-            b.set_font_size(16);
-            b.set_custom_minimum_size({170, 40});
-            b.set_style(ButtonStyle::Normal, StyleBox::flat(Color::from_hex("#FBF3E4"), 10, 2, hudstyle::edge()));
-            b.set_style(ButtonStyle::Hover, StyleBox::flat(Color::from_hex("#FCE7B0"), 10, 2, hudstyle::edge()));
-            b.set_style(ButtonStyle::Pressed, StyleBox::flat(Color::from_hex("#EBD9B4"), 10, 2, hudstyle::edge()));
-            for (auto s : {ButtonStyle::Normal, ButtonStyle::Hover, ButtonStyle::Pressed}) b.set_font_color(s, hudstyle::ink());
-        }));
+    auto focus = [](Spec<TextureButton> b, const char* word) {
+        return std::move(b.on(&Control::focus_entered, [word](TextureButton& t) {
+                              if (auto* hud = dynamic_cast<HUD*>(t.get_owner())) hud->_on_Button_focus_entered(word);
+                          }).on(&Control::focus_exited, [word](TextureButton& t) {
+                              if (auto* hud = dynamic_cast<HUD*>(t.get_owner())) hud->_on_Button_focus_exited(word);
+                          }));
     };
     return std::move(group("LeftMenu").children(
         node<TextureButton>("actionbutton").unique().set([](TextureButton& b) {
@@ -198,9 +266,11 @@ Spec<Control> leftmenu() {
             v.set_separation(8);
             v.set_position({16, 152});
             v.set_mouse_filter(MouseFilter::Ignore);
-        }).children(round("TravButton", "travel", 64), round("CamButton", "camera", 64),
-                    round("AlbButton", "album", 64), round("FrogButton", "frog", 64),
-                    round("InvButton", "inventory", 64),
+        }).children(round("TravButton", "travel", 64).connect(&BaseButton::pressed, "", &HUD::_on_TravButton_pressed),
+                    round("CamButton", "camera", 64).connect(&BaseButton::pressed, "", &HUD::_on_CamButton_pressed),
+                    round("AlbButton", "album", 64).connect(&BaseButton::pressed, "", &HUD::_on_AlbButton_pressed),
+                    round("FrogButton", "frog", 64).connect(&BaseButton::pressed, "", &HUD::OpenVurezado),
+                    round("InvButton", "inventory", 64).connect(&BaseButton::pressed, "", &HUD::_onInvButton_pressed),
                     round("EditorButton", "blank", 64)
                         .children(node<Control>("Margins").set([](Control& c) {
                             c.set_size({64, 64});
@@ -213,18 +283,15 @@ Spec<Control> leftmenu() {
                             t.set_position({12, 12});
                         }))))
                         .connect(&BaseButton::pressed, "", &HUD::toggleEditor)),
-        node<PanelContainer>("travelmenu").unique().set([](PanelContainer& p) {
-            p.set_style(paper_with(14, 12, 14, 12));
-            p.set_position({92, 152});
-            p.hide();
-        }).children(node<VBoxContainer>("List").set([](VBoxContainer& v) { v.set_separation(6); }).children(
-            travel_entry("travhome", "hud-travhome"), travel_entry("travwetlands", "hud-travwetlands"),
-            travel_entry("travbillabong", "hud-travbillabong"), travel_entry("exittravel", "hud-exittravel"))),
+        travelmenu(),
         node<HBoxContainer>("Settingsmenu").unique().set([](HBoxContainer& h) {
             h.set_separation(10);
             place(h, 0, 1, 18, -70, 120, 56);
             h.set_mouse_filter(MouseFilter::Ignore);
-        }).children(round("TutoButton", "help", 52), round("OptionButton", "options", 52))));
+        }).children(focus(round("TutoButton", "help", 52), "permatuto")
+                        .connect(&BaseButton::pressed, "", &HUD::TutoButton_pressed),
+                    focus(round("OptionButton", "options", 52), "settings")
+                        .connect(&BaseButton::pressed, "", &HUD::_on_OptionButton_pressed))));
 }
 
 Spec<TextureButton> category(const char* name, const char* glyph, const char* cat) {
@@ -320,18 +387,19 @@ Spec<Control> harvestpanel() {
                     "pulse", Animation(0.4).track("..", "scale", {{0.0, Vector2(1, 1)}, {0.2, Vector2(1.2, 1.2)}, {0.4, Vector2(1, 1)}})))))));
 }
 
-// The inventory panel's own scene when it is registered, else an empty hidden stand-in.
-Spec<Node> inventory() {
-    return std::move(Spec<Node>::from_factory("Inventory", [] {
-        std::unique_ptr<Node> panel;
-        if (SceneRegistry::has(HUD::kInventoryKey)) panel = SceneRegistry::make(HUD::kInventoryKey);
-        if (!panel) {
-            auto stand_in = std::make_unique<Control>("Inventory");
+// A panel of the HUD's own scene (the inventory, the debug panel) when its scene is built, else
+// an empty hidden stand-in of the same name, so the HUD's paths hold either way.
+Spec<Node> panel_or_stand_in(const char* panel, const char* name) {
+    return std::move(Spec<Node>::from_factory(name, [panel, name] {
+        std::unique_ptr<Node> made;
+        if (PanelRegistry::built(panel)) made = PanelRegistry::make(panel, "HUD");
+        if (!made) {
+            auto stand_in = std::make_unique<Control>(name);
             stand_in->hide();
-            panel = std::move(stand_in);
+            made = std::move(stand_in);
         }
-        panel->set_name("Inventory");
-        return panel;
+        made->set_name(name);
+        return made;
     }).unique());
 }
 
@@ -360,8 +428,8 @@ Spec<HUD> hudscene() {
             place(b, 1, 0, -84, 20, 60, 60);
         }).children(lock_icon(60)).connect(&BaseButton::pressed, "", &HUD::toggleEditor)),
         topmenu(), harvestpanel(), bottommenu(), leftmenu(),
-        inventory(),
-        node<Control>("DebugPanel").unique().set([](Control& c) { c.hide(); }),
+        panel_or_stand_in("inventory", "Inventory"),
+        panel_or_stand_in("debug", "DebugPanel"),
         node<Control>("confirmFilter").unique().set([](Control& c) { c.hide(); }),
         node<AnimationPlayer>("MenuAnim").animation("ShowMenu", menu_anim(true)).animation("HideMenu", menu_anim(false))));
 }

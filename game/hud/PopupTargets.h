@@ -12,6 +12,9 @@ class IEventCard {
 public:
     virtual ~IEventCard() = default;
     virtual void setupevent(const std::string& name) = 0;
+    // A card on show, and closing it (travel closes it before the zone changes).
+    virtual bool eventisON() const { return false; }
+    virtual void closeevent() {}
 };
 
 class IMiniTutorial {

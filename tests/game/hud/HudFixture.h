@@ -15,11 +15,18 @@
 
 namespace miravel::test {
 
-// The inventory panel as the HUD sees it: it records being closed.
+// The inventory panel as the HUD sees it: it records being opened and closed.
 class TestInventory : public mv::Control, public IInventoryPanel {
 public:
     TestInventory() : mv::Control("Inventory") { hide(); }
-    void _CloseButton_pressed() override { note("inventoryclosed"); }
+    void _CloseButton_pressed() override {
+        note("inventoryclosed");
+        hide();
+    }
+    void activateinventory() override {
+        note("inventoryopened");
+        show();
+    }
 };
 
 class HudFixture : public ZoneFixture {

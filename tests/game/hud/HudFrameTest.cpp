@@ -27,6 +27,7 @@ TEST_F(HudFrame, TopBarShowsMoneyLevelAndTheZonesCounters) {
         EXPECT_NEAR(at<mv::Range>("%levelprog")->get_value(), c.bar, 1e-9) << c.reputation;
     }
     gs.money = 4321;
+    run_for(0.5);  // the figure counts to a new sum
     gs.storage["berries"] = 12;
     gs.storage["reeds"] = 3;
     gs.storage["saltbush"] = 40;
