@@ -21,6 +21,7 @@
 #include "game/core/GameState.h"
 #include "game/core/NewGame.h"
 #include "game/core/Singletons.h"
+#include "game/zones/InsectJar.h"
 
 namespace miravel {
 
@@ -169,7 +170,10 @@ void App::on_quit_request() {
     if (quitting_) return;
     quitting_ = true;
     // Nothing else saves on close: keep what happened since the last save.
-    if (tree_ && tree_->has_node("Game") && has_gamestate()) gamestate().savegame(true, true);
+    if (tree_ && tree_->has_node("Game") && has_gamestate()) {
+        returnjars();  // a jar in hand is the player's next time too
+        gamestate().savegame(true, true);
+    }
     tree_->quit(0);
 }
 

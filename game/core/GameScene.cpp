@@ -25,6 +25,7 @@
 #include "game/core/ZoneEvents.h"
 #include "game/story/Dialoguebox.h"
 #include "game/zones/GridSystem.h"
+#include "game/zones/InsectJar.h"
 #include "game/zones/PlayerMarker.h"
 #include "game/zones/ZoneScenes.h"
 
@@ -163,6 +164,8 @@ mv::Task GameScene::setupzone(std::string zone) {
     if (home && get_modulate().a >= 1.0) fade(0.0);
     if (player) player->hide();
     gs.toggleUI.emit();
+    // A jar out of the inventory and on no seat has nowhere to be in the next zone.
+    returnjars();
     gs.savegame(true, true);
     if (home) gs.closeharvestmenu.emit();
     else fade(0.0);

@@ -81,6 +81,9 @@ public:
     Dictionary storage;
     Dictionary products;
     Array inventory;
+    // Insect jars out of the inventory and on no frog seat yet (invitems). Not saved as such:
+    // the save counts them as inventory, and a zone change or quitting puts them back.
+    Array jarsout;
     int inventorymax = 30;
     Array helpers;
     Array tech;

@@ -18,6 +18,7 @@ void newgame(GameState& gs) {
     gs.products["jam"] = 0;
     gs.storage["berries"] = 10;
     gs.inventory.clear();
+    gs.jarsout.clear();
     for (int i = 0; i < 20; ++i) gs.inventory.push_back(mv::Array{"flyjar", mv::Dictionary()});
     gs.tech = mv::Array{"pond1", "berrybush"};
 }

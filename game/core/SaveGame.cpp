@@ -19,7 +19,15 @@ namespace miravel {
 
 std::string GameState::save_file_path() const { return mv::Files::user_path(savepath + savefile); }
 
-Dictionary GameState::build_savedata() const { return save::write(*this, has_economix() ? &economix() : nullptr); }
+Dictionary GameState::build_savedata() const {
+    Dictionary data = save::write(*this, has_economix() ? &economix() : nullptr);
+    // A jar in hand or lying in the zone is still the player's: a save taken now keeps it.
+    if (!jarsout.empty() && data["inventory"].is_array()) {
+        Array& inv = data["inventory"].arr();
+        inv.insert(inv.end(), jarsout.begin(), jarsout.end());
+    }
+    return data;
+}
 
 void GameState::savegame(bool saveicon, bool forcesave) {
     const uint64_t now = mv::Clock::ticks_msec();
@@ -145,6 +153,7 @@ bool GameState::loadgame() {
     if (!save) return false;
 
     save::read(*save, *this, has_economix() ? &economix() : nullptr);
+    jarsout.clear();  // the save's inventory holds them
     mv::translations().set_locale(lang);
     applysettings();
     check_and_reset_ad_reward_daily();

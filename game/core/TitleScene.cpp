@@ -8,6 +8,8 @@
 #include "game/core/GameScene.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
+#include "game/zones/Insect.h"
+#include "game/zones/InsectJar.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
 #include "game/zones/ObjectMenu.h"
@@ -26,6 +28,8 @@ void register_game_scenes() {
     Lights::register_scene();
     register_story_scenes();
     register_wetland_scenes();
+    Insect::register_scene();
+    InsectJar::register_scene();
     register_furniture_scenes();
     HUD::register_scene();
     GameScene::register_scene();

@@ -33,8 +33,9 @@ bool holds_colours(const Variant& data) {
     return false;
 }
 
-// An editor button: its four pictures from UI/editor, drawn at the menu's button size.
-mv::Spec<mv::TextureButton> editorbutton(const char* name, const char* picture) {
+}  // namespace
+
+mv::Spec<mv::TextureButton> ObjectMenu::editorbutton(const char* name, const char* picture) {
     const std::string base = std::string("UI/editor/") + picture;
     return mv::node<mv::TextureButton>(name).set([base](mv::TextureButton& b) {
         b.set_state_textures(base);
@@ -45,7 +46,18 @@ mv::Spec<mv::TextureButton> editorbutton(const char* name, const char* picture) 
     });
 }
 
-}  // namespace
+mv::Spec<mv::TextureButton> ObjectMenu::storebutton(const char* name) {
+    return editorbutton(name, "recycle").children(mv::node<mv::TextureRect>("Icon").set([](mv::TextureRect& t) {
+        t.set_mouse_filter(mv::MouseFilter::Ignore);
+        t.set_expand(true);
+        t.set_stretch_mode(mv::TextureRect::Stretch::KeepAspectCentered);
+        t.set_anchors_preset(mv::LayoutPreset::BottomRight);
+        t.set_offset(mv::SIDE_LEFT, -24);
+        t.set_offset(mv::SIDE_TOP, -24);
+        t.set_offset(mv::SIDE_RIGHT, 2);
+        t.set_offset(mv::SIDE_BOTTOM, 2);
+    }));
+}
 
 ObjectMenu::ObjectMenu(std::string name) : mv::VBoxContainer(std::move(name)) {
     set_separation(4);
@@ -66,17 +78,7 @@ void ObjectMenu::register_scene() {
     mv::SceneRegistry::add(
         scene, node<ObjectMenu>("Menu").children(
                    editorbutton("DropButton", "confirm").connect(pressed, "", &ObjectMenu::_on_DropButton_pressed),
-                   editorbutton("DelButton", "recycle")
-                       .children(node<mv::TextureRect>("Icon").set([](mv::TextureRect& t) {
-                           t.set_mouse_filter(mv::MouseFilter::Ignore);
-                           t.set_expand(true);
-                           t.set_stretch_mode(mv::TextureRect::Stretch::KeepAspectCentered);
-                           t.set_anchors_preset(mv::LayoutPreset::BottomRight);
-                           t.set_offset(mv::SIDE_LEFT, -24);
-                           t.set_offset(mv::SIDE_TOP, -24);
-                           t.set_offset(mv::SIDE_RIGHT, 2);
-                           t.set_offset(mv::SIDE_BOTTOM, 2);
-                       })),
+                   storebutton("DelButton"),
                    editorbutton("TurnButton", "turn"),
                    editorbutton("MoveButton", "move").connect(pressed, "", &ObjectMenu::_on_MoveButton_pressed),
                    editorbutton("WalkButton", "walk"),
@@ -131,9 +133,10 @@ void ObjectMenu::ready() {
     showdelicon();
 }
 
-void ObjectMenu::draw_control(mv::DrawContext& ctx) {
+void ObjectMenu::draw_control(mv::DrawContext& ctx) { drawcard(ctx, get_rect()); }
+
+void ObjectMenu::drawcard(mv::DrawContext& ctx, const mv::Rect2& r) {
     // A soft cream card behind the round buttons, so they read as one menu over the ground.
-    const mv::Rect2 r = get_rect();
     mv::Rect2 card(mv::Vector2(-6, -6), r.size + mv::Vector2(12, 12));
     mv::StyleBox shadow = mv::StyleBox::flat(mv::Color(0.23, 0.18, 0.16, 0.18), 18);
     shadow.draw(ctx, mv::Rect2(card.position + mv::Vector2(2, 3), card.size));

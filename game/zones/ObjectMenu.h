@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/core/SceneBuilder.h"
 #include "engine/core/Timer.h"
 #include "engine/ui/Containers.h"
 #include "engine/ui/TextureButton.h"
@@ -42,6 +43,12 @@ public:
     static const Properties& class_properties();
     const Properties& properties() const override { return class_properties(); }
     static void register_scene();
+    // The round editor button with its four pictures UI/editor/<picture>; the store button is
+    // the recycle one with the inventory's small icon over its corner (Icon).
+    static mv::Spec<mv::TextureButton> editorbutton(const char* name, const char* picture);
+    static mv::Spec<mv::TextureButton> storebutton(const char* name);
+    // The menu's cream card behind buttons laid out in `rect`.
+    static void drawcard(mv::DrawContext& ctx, const mv::Rect2& rect);
     // The list of the current zone's records; nullptr for an unknown zone.
     static mv::Array* zonelist();
 

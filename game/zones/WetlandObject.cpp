@@ -5,12 +5,15 @@
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/physics/CollisionShape2D.h"
+#include "engine/io/Files.h"
 #include "engine/render/Camera2D.h"
+#include "engine/render/Particles.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/NodeLookup.h"
 #include "game/zones/ArtIndex.h"
 #include "game/zones/Footprint.h"
+#include "game/zones/Insect.h"
 #include "game/zones/PlaceableParts.h"
 
 namespace miravel {
@@ -178,6 +181,7 @@ void WetlandObject::setflip() {
     // What sits on the pond reads the right way round.
     if (auto* i = insectpos_.get()) i->set_scale(mv::Vector2(flipped ? -1 : 1, 1));
     if (auto* f = dynamic_cast<IFrog*>(frog_.get())) f->flipfrog(flipped);
+    showjar();
     updatedata();
     setgridpoints();
     start(checklater(0.3));
@@ -265,10 +269,11 @@ void WetlandObject::visitorsleave() {
     if (auto* f = frog_.get()) {
         if (auto* pic = f->get_node_as<mv::CanvasItem>("Frog")) pic->set_modulate(mv::Color(1, 1, 1, 0));
     }
-    if (mv::Node* spot = insectpos_.get()) {
-        for (mv::Node* c : std::vector<mv::Node*>(spot->get_children()))
-            if (auto* insect = dynamic_cast<IPondInsect*>(c)) insect->insecttimerOUT();
-    }
+    // The insect sits on the pond as its child "insect" (older callers put it under InsectPos).
+    std::vector<mv::Node*> sitting = get_children();
+    if (mv::Node* spot = insectpos_.get()) sitting.insert(sitting.end(), spot->get_children().begin(), spot->get_children().end());
+    for (mv::Node* c : sitting)
+        if (auto* insect = dynamic_cast<IPondInsect*>(c)) insect->insecttimerOUT();
     if (mv::Node* animals = get_node("Animalspawner")) {
         for (mv::Node* c : animals->get_children())
             if (auto* item = dynamic_cast<mv::CanvasItem*>(c)) item->hide();
@@ -376,6 +381,48 @@ void WetlandObject::_on_WalkButton_pressed() {
     GameState& gs = gamestate();
     gs.walktoobject.emit(walktopos_ ? walktopos_->get_global_position() : get_global_position());
     gs.playerdir.emit("right");
+}
+
+// ---------------------------------------------------------------- the jar on the frog seat
+
+void WetlandObject::showjar() {
+    // Read the right way round on a turned pond; a little larger than on furniture, to stand
+    // out among the reeds.
+    if (auto* pic = get_node_as<mv::Node2D>("insectjar")) pic->set_scale({flipped ? -0.9 : 0.9, 0.9});
+}
+
+mv::Vector2 WetlandObject::jarspot() const {
+    return (insectpos_ ? insectpos_->get_position() : mv::Vector2()) + mv::Vector2(26, 4);
+}
+
+bool WetlandObject::placeinsect(const std::string& jar) {
+    if (!IFrogHost::placeinsect(jar)) return false;
+    if (mv::Node* old = get_node("insectjar")) remove_and_free(old);
+    auto* pic = create_child<mv::Sprite>("insectjar");
+    const std::string path = std::string(Insect::pictures) + jar + "-small.png";
+    // A jar without a picture still takes the spot.
+    if (mv::Files::res_exists(path)) footprint::showpicture(*pic, path, ArtIndex::picture(path));
+    pic->set_position(jarspot());
+    showjar();
+    if (has_audioengine()) audioengine().play("placeitem");
+    return true;
+}
+
+void WetlandObject::eatinsect() {
+    insectjar.clear();
+    start(jareaten());
+}
+
+mv::Task WetlandObject::jareaten() {
+    mv::Ref<mv::CanvasItem> pic(get_node_as<mv::CanvasItem>("insectjar"));
+    if (pic) pic->set_name("eatenjar");  // a new jar may take the spot at once
+    mv::Ref<mv::Particles> stars(add_child(makestars("starsVFX")));
+    stars->set_position(jarspot());
+    stars->restart();
+    if (pic) mv::create_tween(pic.get())->tween_property(pic.get(), "modulate:a", 0.0, 0.3);
+    co_await mv::wait(1.0);
+    if (pic) remove_and_free(pic.get());
+    if (stars) remove_and_free(stars.get());
 }
 
 void WetlandObject::editorfrog() {

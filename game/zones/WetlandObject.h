@@ -56,6 +56,10 @@ public:
     void setflip() override;
     void editorfrog() override;
 
+    // ---- IFrogHost: a jar dropped on the pond's frog seat, and its frog eating it
+    bool placeinsect(const std::string& jar) override;
+    void eatinsect() override;
+
     // ---- its own
     void setgridpoints();
     void openinfo();
@@ -89,6 +93,9 @@ private:
     mv::Task placelater();
     mv::Task flyin(mv::Vector2 origin, mv::Vector2 target);
     void createstatetimer();
+    mv::Vector2 jarspot() const;
+    void showjar();
+    mv::Task jareaten();
     void writerecord(bool restart);
 
     mv::Ref<mv::Sprite> sprite_;

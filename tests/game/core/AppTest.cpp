@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/io/Files.h"
 #include "game/core/App.h"
+#include "game/zones/InsectJar.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
@@ -91,6 +92,25 @@ TEST_F(AppTest, QuitDuringTheGameSavesFirst) {
     gamestate().money = 0;
     ASSERT_TRUE(gamestate().loadgame());
     EXPECT_EQ(gamestate().money, 987);
+}
+
+TEST_F(AppTest, AJarInHandAtQuitIsInTheInventoryNextTimeOnce) {
+    App app(headless(-1));
+    ASSERT_TRUE(app.start());
+    for (int i = 0; i < 600 && gamestate().gamestatus != "game"; ++i) app.frame(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i) app.frame(1.0 / 60.0);
+    GameState& gs = gamestate();
+    gs.inventory = mv::Array{mv::Array{"flyjar", mv::Dictionary()}, mv::Array{"flyjar", mv::Dictionary()}};
+    ASSERT_NE(takeoutjar("flyjar", {1500, 900}), nullptr);  // saves with the jar in hand
+    for (int i = 0; i < 60; ++i) app.frame(1.0 / 60.0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(app.run(), 0);
+    gs.inventory.clear();
+    ASSERT_TRUE(gs.loadgame());
+    EXPECT_EQ(gs.inventory.size(), 2u) << "the save in hand and the quit give it back once";
+    EXPECT_TRUE(gs.jarsout.empty());
 }
 
 TEST_F(AppTest, QuitOnTheTitleWritesNoSave) {
