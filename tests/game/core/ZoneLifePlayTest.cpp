@@ -1,0 +1,198 @@
+// Zone life played through the whole program, headless, with real input on simulated time:
+// the zone events bring an insect to a watered pond on the cycle's fifth tick, a click
+// catches it, its jars reach the inventory, the catch is counted and grants the collector's
+// achievement; then the travel menu takes the player to the Billabong, where a purchase
+// takes the money at once while the top bar counts down to it.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/render/CanvasLayer.h"
+#include "engine/ui/Label.h"
+#include "game/core/GameEvents.h"
+#include "game/core/HostContracts.h"
+#include "game/hud/HUD.h"
+#include "game/zones/Economix.h"
+#include "game/zones/GridSystem.h"
+#include "game/zones/Insect.h"
+#include "game/zones/WetlandObject.h"
+#include "tests/game/core/PlayFixture.h"
+
+using namespace miravel;
+using namespace miravel::test;
+
+namespace {
+
+// The shared draws: of the whole run (no insect comes while the view pans over), and from
+// the start of the cycle looked at (the insect's chance taken at its fifth tick).
+constexpr uint64_t kSeed = 2;
+constexpr uint64_t kCycleSeed = 20260105;
+const Vector2 kPondSpot = GridSystem::orthoTOdim({60.0 * 40, 60.0 * 5});  // on the first home grid
+
+// What the player has caught before: one short of the collector's 500.
+const Dictionary kCaughtBefore{{"fly", 300},    {"caterpillar", 120}, {"beetle", 60}, {"dragonfly", 10},
+                               {"stickbug", 0}, {"cricket", 0},       {"cicada", 0},  {"jewelbug", 0},
+                               {"firefly", 9}};
+
+int count_of(const Array& inventory, const std::string& item) {
+    int n = 0;
+    for (const Variant& e : inventory) n += e.is_array() && e[0].as_string() == item;
+    return n;
+}
+
+class ZoneLifePlay : public PlayFixture {
+protected:
+    // A key held down for `seconds`, as SDL reports it.
+    void hold(SDL_Keycode key, double seconds) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        run_for(seconds);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
+        frames(1);
+    }
+    GameEvents* ticker() { return tree().get_node_as<GameEvents>("Game/Gameevents"); }
+    // Frames until the ticker has run `count` more ticks; each tick moves its counter on.
+    void ticks(int count) {
+        int last = ticker()->eventcounter;
+        for (int seen = 0, guard = 0; seen < count && guard < 600; ++guard) {
+            frames(1);
+            if (ticker()->eventcounter != last) {
+                ++seen;
+                last = ticker()->eventcounter;
+            }
+        }
+    }
+    template <class T = mv::Control>
+    T* hud(const std::string& path) {
+        return tree().get_node_as<T>("Game/UI/" + path);
+    }
+
+    // A game saved with one pond at home, travel to the Billabong and its ponds open and 499
+    // insects caught, continued
+    // and played until an insect sits on the pond and a click has caught it.
+    void catch_an_insect(const std::vector<std::string>& events = {}) {
+        {
+            GameState& gs = gamestate();
+            gs.homeobj.push_back(Dictionary{{"type", "pond1"},
+                                            {"position", kPondSpot},
+                                            {"ID", "H0"},
+                                            {"objdata", Dictionary{{"state", "placed"}, {"flip", false}}}});
+            for (const char* t : {"travel", "billabong", "pond7"}) gs.tech.push_back(t);
+            gs.events.push_back("gowetlands");  // the story has opened the wetland's build bar
+            for (const std::string& e : events) gs.events.push_back(e);
+            economix().insectlog = kCaughtBefore;
+            gs.savegame(false, true);
+        }
+        restart();
+        GameState& gs = gamestate();
+        gs.randnb.seed(kSeed);
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(gs.homeobj.size(), 1u);
+        std::vector<mv::Node*> found = tree().get_nodes_in_group("ponds");
+        ASSERT_EQ(found.size(), 1u);
+        pond = dynamic_cast<WetlandObject*>(found[0]);
+        ASSERT_NE(pond, nullptr);
+        ASSERT_TRUE(run_until([&] { return pond->watered; }, 2.0));
+
+        // The view goes over to the pond with the keys, once it has come to the player.
+        mv::Camera2D* cam = mv::Camera2D::get_current(&tree());
+        Vector2 was = cam->get_position() + Vector2(1, 1);
+        ASSERT_TRUE(run_until([&] { return std::exchange(was, cam->get_position()) == cam->get_position(); }, 3.0));
+        hold(SDLK_d, 0.8);
+        hold(SDLK_w, 0.45);
+        const Vector2 onscreen = screen(pond->get_global_position());
+        ASSERT_TRUE(onscreen.x > 200 && onscreen.x < 1080 && onscreen.y > 150 && onscreen.y < 600)
+            << onscreen.x << ", " << onscreen.y;
+        ASSERT_FALSE(pond->hasinsect) << "an insect came before the cycle looked at";
+
+        // From the start of a cycle, with the shared draws seeded: four ticks bring nothing,
+        // the fifth (the zone events) an insect.
+        for (int i = 0; ticker()->eventcounter != 0 && i < 5; ++i) ticks(1);
+        ASSERT_EQ(ticker()->eventcounter, 0);
+        gs.randnb.seed(kCycleSeed);
+        ticks(4);
+        EXPECT_FALSE(pond->hasinsect);
+        EXPECT_EQ(game()->insects, 0);
+        ticks(1);
+        ASSERT_TRUE(pond->hasinsect);
+        EXPECT_EQ(game()->insects, 1);
+        insect = dynamic_cast<Insect*>(pond->get_node("insect"));
+        ASSERT_NE(insect, nullptr);
+        EXPECT_EQ(insect->get_position(), pond->get_node_as<mv::Node2D>("InsectPos")->get_position());
+
+        // Once it has appeared, a click on it catches it.
+        run_for(0.8);
+        shot("insect-on-pond.png");
+        kind = insect->insecttype;
+        jars_before = count_of(gs.inventory, jarofinsect(kind));
+        click(screen(insect->get_global_position() + Vector2(0, -22)));
+        run_for(0.2);  // the click arbitration settles after 0.1 s
+        EXPECT_TRUE(insect->ending());
+    }
+
+    WetlandObject* pond = nullptr;
+    Insect* insect = nullptr;
+    std::string kind;
+    int jars_before = 0;
+};
+
+TEST_F(ZoneLifePlay, InsectCaughtOnAWateredPondThenTravel) {
+    // The Billabong's first-visit call is behind the player already.
+    catch_an_insect({"meetekala"});
+    if (HasFatalFailure()) return;
+    GameState& gs = gamestate();
+    EXPECT_FALSE(pond->hasinsect);
+    EXPECT_EQ(game()->insects, 0);
+    EXPECT_EQ(count_of(gs.inventory, jarofinsect(kind)), jars_before + jarspercatch(kind)) << kind;
+    EXPECT_EQ(economix().insectlog[kind].as_int(), kCaughtBefore[kind].as_int() + 1) << kind;
+    // The 500th insect: the collector's achievement, granted. This edition shows no notice.
+    EXPECT_TRUE(mv::array_has(gs.steamachievements, "bug_collector"));
+    run_for(1.0);
+    EXPECT_EQ(hud<mv::Node>("popupsign"), nullptr);
+    EXPECT_EQ(pond->get_node("insect"), nullptr) << "the caught insect is gone";
+
+    // The travel menu with real clicks: the travel button, then the Billabong's card.
+    press(hud("%TravButton"));
+    run_for(0.4);
+    press(hud("%travbillabong"));
+    ASSERT_TRUE(run_until([&] { return game()->settingup() && gs.gamestatus == "loading"; }, 1.0));
+    run_for(0.3);
+    auto* loading = tree().get_node_as<mv::CanvasLayer>("Game/Loadscreen");
+    ASSERT_NE(loading, nullptr);
+    shot("zone-loading.png");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(gs.location, "billabong");
+    EXPECT_TRUE(mv::array_has(gs.steamachievements, "new_horizons"));
+    EXPECT_EQ(gs.homeobj.size(), 1u) << "the home pond stays recorded";
+
+    // A purchase on the build bar: the money is taken at once, the top bar counts down to it.
+    run_for(2.5);  // the travel lockout and the menus' fade
+    auto* figure = hud<mv::Label>("%money");
+    ASSERT_NE(figure, nullptr);
+    const int64_t before = gs.money;
+    EXPECT_EQ(figure->get_text(), std::to_string(before));
+    press(hud("%EditorButton"));
+    press(hud("%ponds"));
+    press(hud("%BuildMenu/pond7"));
+    const int64_t after = gs.money;
+    ASSERT_LT(after, before);
+    std::vector<int64_t> shown;
+    for (int i = 0; i < 40; ++i) {
+        shown.push_back(std::stoll(figure->get_text()));
+        EXPECT_EQ(gs.money, after) << "the real value is right all along";
+        frames(1);
+    }
+    EXPECT_GT(shown.front(), after) << "the figure starts from what was shown";
+    EXPECT_EQ(shown.back(), after);
+    int between = 0;
+    for (int64_t v : shown) between += v > after && v < before;
+    EXPECT_GE(between, 10) << "the figure counts over half a second";
+}
+
+}  // namespace
