@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/io/Translation.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/ui/Label.h"
 #include "game/core/GameEvents.h"
 #include "game/core/HostContracts.h"
 #include "game/hud/HUD.h"
+#include "game/hud/PopupQueue.h"
 #include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"
 #include "game/zones/Insect.h"
@@ -76,7 +78,7 @@ protected:
     // A game saved with one pond at home, travel to the Billabong and its ponds open and 499
     // insects caught, continued
     // and played until an insect sits on the pond and a click has caught it.
-    void catch_an_insect(const std::vector<std::string>& events = {}) {
+    void catch_an_insect(const std::vector<std::string>& events = {}, bool satchel = true) {
         {
             GameState& gs = gamestate();
             gs.homeobj.push_back(Dictionary{{"type", "pond1"},
@@ -91,6 +93,7 @@ protected:
         }
         restart();
         GameState& gs = gamestate();
+        gs.satchelversion = satchel;
         gs.randnb.seed(kSeed);
         ASSERT_TRUE(settle());
         ASSERT_EQ(gs.homeobj.size(), 1u);
@@ -193,6 +196,41 @@ TEST_F(ZoneLifePlay, InsectCaughtOnAWateredPondThenTravel) {
     int between = 0;
     for (int64_t v : shown) between += v > after && v < before;
     EXPECT_GE(between, 10) << "the figure counts over half a second";
+}
+
+// The desktop editions tell of an achievement with a sign notice once the story has opened
+// the manager hut ("memorable3"). A conversation asked for while the notice is up waits in
+// the popup queue and opens once the notice is closed and the game is free.
+TEST_F(ZoneLifePlay, AchievementNoticeHoldsTheQueuedConversation) {
+    catch_an_insect({"memorable3"}, false);
+    if (HasFatalFailure()) return;
+    GameState& gs = gamestate();
+    EXPECT_TRUE(mv::array_has(gs.steamachievements, "bug_collector"));
+    auto* notice = hud("popupsign");
+    ASSERT_NE(notice, nullptr) << "the achievement's notice";
+    auto* title = hud<mv::Label>("popupsign/%Message2");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->get_text(), mv::translations().tr("bug_collector-title"));
+    run_for(0.6);  // its opening animation
+    shot("achievement-notice.png");
+
+    gs.dialog("bugjars", game());
+    auto* queue = tree().get_node_as<PopupQueue>("Game/UIpopups");
+    auto* box = tree().get_node_as<mv::Control>("Game/UIpopups/Dialoguebox");
+    ASSERT_NE(queue, nullptr);
+    ASSERT_NE(box, nullptr);
+    run_for(1.5);
+    EXPECT_EQ(queue->popupstack.size(), 1u) << "the conversation waits behind the notice";
+    EXPECT_FALSE(box->is_visible());
+    EXPECT_EQ(gs.gamestatus, "game");
+
+    click({640, 360});  // the notice closes on a click after its first second
+    EXPECT_TRUE(run_until([&] { return hud<mv::Node>("popupsign") == nullptr; }, 0.5));
+    EXPECT_TRUE(run_until([&] { return box->is_visible(); }, 0.6)) << "opened at the queue's next look";
+    EXPECT_TRUE(queue->popupstack.empty());
+    EXPECT_EQ(gs.gamestatus, "dialog");
+    run_for(1.5);
+    shot("queued-conversation.png");
 }
 
 }  // namespace
