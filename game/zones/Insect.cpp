@@ -180,8 +180,9 @@ void Insect::clickable(bool on) {
 }
 
 mv::Node* Insect::pond() const {
-    mv::Node* p = get_parent();
-    return dynamic_cast<WetlandObject*>(p) ? p : nullptr;
+    for (mv::Node* p = get_parent(); p; p = p->get_parent())
+        if (dynamic_cast<WetlandObject*>(p)) return p;
+    return nullptr;
 }
 
 void Insect::play(const char* anim) {
@@ -197,7 +198,7 @@ void Insect::spawninsect() {
     const mv::Dictionary mix = gs.location == "billabong"   ? gs.bonginsectmix
                                : gs.location == "mangrove" ? gs.groveinsectmix
                                                            : gs.insectmix;
-    auto* host = dynamic_cast<ISpawnable*>(get_parent());
+    auto* host = dynamic_cast<ISpawnable*>(pond());
     std::string kind = megapondinsect(host ? host->objecttype : "");
     if (kind.empty()) kind = insectroll(mix, d);
     if (!kind.empty()) insecttype = kind;

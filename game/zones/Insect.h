@@ -61,7 +61,7 @@ public:
 
     // Caught or leaving: nothing more can happen to it.
     bool ending() const { return ending_; }
-    // The pond it sits on (its parent), when that is a pond.
+    // The pond it sits on (its parent, or above it), when there is one.
     mv::Node* pond() const;
 
     void ready() override;

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/BaseButton.h"
 #include "game/zones/InsectJar.h"
+#include "game/zones/ObjectMover.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/zones/EditorInput.h"
 #include "tests/game/zones/InsectFixture.h"
@@ -171,6 +172,30 @@ TEST_F(JarGame, ASeatThatHoldsAJarRefusesAnother) {
     EXPECT_EQ(saved("flyjar"), 2);
 }
 
+TEST_F(JarGame, WithAPadTheJarFollowsTheCursorAndTheConfirmButtonDropsIt) {
+    GameState& gs = gamestate();
+    gs.joypadon = true;
+    int cursoron = 0;
+    gs.padcursorON.connect([&cursoron] { ++cursoron; });
+    InsectJar* jar = takeout();
+    ASSERT_NE(jar, nullptr);
+    EXPECT_TRUE(jar->dragging) << "with a pad the jar comes carried";
+    auto* cursor = tree->get_node_as<mv::Node2D>("Game/PadCursor");
+    ASSERT_NE(cursor, nullptr);
+    cursor->set_global_position(seat(ponds[1]) + jar->dragoffset);
+    run_for(0.1);
+    EXPECT_NEAR(jar->get_global_position().x, seat(ponds[1]).x, 1);
+    EXPECT_TRUE(jar->placeable);
+    auto* mover = jar->get_node_as<ObjectMover>("objectmover");
+    ASSERT_NE(mover, nullptr);
+    mover->_on_object_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));  // as the pad cursor sends it
+    run_for(0.1);
+    EXPECT_EQ(ponds[1]->insectjar, "flyjar");
+    EXPECT_TRUE(gs.jarsout.empty());
+    EXPECT_GE(cursoron, 1) << "the pad cursor comes back";
+    EXPECT_EQ(saved("flyjar"), 2);
+}
+
 TEST_F(JarGame, EveryJarNotOnASeatComesBackOnce) {
     struct Path {
         const char* what;
@@ -217,6 +242,8 @@ void JarGame::lieandtravel(InsectJar* jar) {
     ponds[0]->objectselected();  // picking up another object lets go of the jar
     ASSERT_NE(gamestate().selectedobject.get(), jar);
     ASSERT_TRUE(jar->isout());
+    gamestate().savegame(false, true);
+    EXPECT_EQ(saved("caterjar"), 1) << "a save while it lies there keeps it";
     travel(jar);
 }
 void JarGame::conflict(InsectJar*) {
