@@ -184,7 +184,9 @@ Spec<TextureButton> travelcard(const char* name, const char* picture, const char
         node<TextureButton>(name)
             .unique()
             .set([picture](TextureButton& b) {
-                b.set_state_textures(std::string("UI/hud/travel/") + picture);
+                const std::string base = std::string("UI/hud/travel/") + picture;
+                b.set_state_textures(base);
+                b.set_focused_texture(Texture::load(base + "_hover.png"));  // the pad's choice glows
                 b.set_expand(true);
                 b.set_stretch_mode(TextureRect::Stretch::KeepAspectCentered);
                 b.set_custom_minimum_size({kW, kH});

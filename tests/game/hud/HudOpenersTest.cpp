@@ -5,6 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/ui/Label.h"
+#include "game/core/Hooks.h"
 #include "game/core/Selectable.h"
 #include "game/hud/PanelRegistry.h"
 #include "game/hud/Simplepopup.h"
@@ -228,6 +229,15 @@ TEST_F(HudOpeners, TheDebugButtonShowsAndHidesTheDebugPanel) {
     EXPECT_TRUE(at("%DebugPanel")->is_visible());
     ui->_on_DebugButton_pressed();
     EXPECT_FALSE(at("%DebugPanel")->is_visible());
+    // It grows with the HUD's other panels when the window does.
+    const Vector2 window(1920, 1080);
+    mv::Control::set_viewport_size(window);
+    hooks().window_size = [window] { return window; };
+    tree->advance(1.0 / 60.0);
+    const double s = gamestate().getstretchvec().x;
+    ASSERT_GT(s, 1.0);
+    EXPECT_NEAR(at("%DebugPanel")->get_scale().x, s, 1e-9);
+    EXPECT_NEAR(at("%LeftMenu")->get_scale().x, s, 1e-9);
 }
 
 TEST_F(HudOpeners, TheClockClaimsAMetObjectiveAndEditModeEnds) {
@@ -249,6 +259,33 @@ TEST_F(HudOpeners, TheClockClaimsAMetObjectiveAndEditModeEnds) {
     ui->EditorMode = true;
     ui->_achievement_pressed();
     EXPECT_EQ(off, 1);
+}
+
+TEST_F(HudOpeners, SleepOnlyFromTheFreeGameAndTheVurezadoEndsItsTutorialStep) {
+    build_panels();
+    GameState& gs = gamestate();
+    for (const char* status : {"dialog", "loading", "inventory"}) {
+        gs.gamestatus = status;
+        ui->_sleep_pressed();
+        EXPECT_EQ(holding(ui, "Sleeppanel"), 0) << status;
+    }
+    gs.gamestatus = "game";
+    ui->_sleep_pressed();
+    EXPECT_EQ(holding(ui, "Sleeppanel"), 1);
+
+    int over = 0, arrow = 0;
+    gs.tutoover.connect(ui, [&over] { ++over; });
+    gs.tutoarrowstop.connect(ui, [&arrow] { ++arrow; });
+    gs.tutorialON = true;
+    gs.tutosteps = 9;
+    gs.joypadon = true;
+    press("%FrogButton");
+    EXPECT_EQ(holding(ui, "Vurezado"), 1);
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(arrow, 1);
+    EXPECT_FALSE(ui->joyactionactive);
+    run_for(0.5);
+    EXPECT_TRUE(ui->joyactionactive) << "in pad mode the action menu takes the pad back";
 }
 
 TEST(PanelRegistryTest, ALaterPanelRegistersUnderItsOwnKey) {

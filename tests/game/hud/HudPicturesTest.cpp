@@ -12,7 +12,19 @@
 
 namespace miravel::test {
 
-using HudPictures = HudFixture;
+class HudPictures : public HudFixture {
+protected:
+    // A software window of that size, current, with the HUD fitted to it.
+    std::unique_ptr<mv::Renderer> window_of(Vector2 window) {
+        auto r = mv::Renderer::create_software(int(window.x), int(window.y));
+        if (!r) return r;
+        r->make_current();
+        mv::Control::set_viewport_size(window);
+        hooks().window_size = [window] { return window; };
+        tree->advance(1.0 / 60.0);
+        return r;
+    }
+};
 
 namespace {
 
@@ -60,12 +72,8 @@ TEST_F(HudPictures, TheHudAtBothWindowSizes) {
     for (Vector2 window : {Vector2(1280, 720), Vector2(1920, 1080)}) {
         const std::string size = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
         SCOPED_TRACE(size);
-        auto r = mv::Renderer::create_software(int(window.x), int(window.y));
+        auto r = window_of(window);
         ASSERT_TRUE(r);
-        r->make_current();
-        mv::Control::set_viewport_size(window);
-        hooks().window_size = [window] { return window; };
-        tree->advance(1.0 / 60.0);
         const double s = gs.getstretchvec().x;
         EXPECT_NEAR(at("%Topmenu")->get_scale().x, s, 1e-9);
 
@@ -94,6 +102,42 @@ TEST_F(HudPictures, TheHudAtBothWindowSizes) {
         ASSERT_TRUE(mv::save_screenshot(*r, std::string(MIRAVEL_RES_DIR) + "/../hud-" + size + "-build.png"));
         press("%editorexit");
         gs.money = 265;
+        mv::Control::clear_viewport_size();
+    }
+}
+
+TEST_F(HudPictures, TheTravelMenuAtBothWindowSizes) {
+    GameState& gs = gamestate();
+    gs.money = 265;
+    gs.location = "billabong";
+    own({"travel", "billabong", "mangrove"});
+    at("%TravButton")->show();
+    meadow(wetland, {1280, 720});
+    run_for(0.6);  // past the lockout of the HUD's first seconds
+
+    for (Vector2 window : {Vector2(1280, 720), Vector2(1920, 1080)}) {
+        const std::string size = std::to_string(int(window.x)) + "x" + std::to_string(int(window.y));
+        SCOPED_TRACE(size);
+        auto r = window_of(window);
+        ASSERT_TRUE(r);
+        press("%TravButton");
+        run_for(0.3);
+        ASSERT_TRUE(at("%travelmenu")->is_visible());
+        const double s = gs.getstretchvec().x;
+        EXPECT_NEAR(at("%LeftMenu")->get_scale().x, s, 1e-9) << "the menu grows with the HUD";
+        const mv::Rect2 menu = at("%travelmenu")->get_screen_rect();
+        EXPECT_LE(menu.end().x, window.x + 0.5) << "the menu fits the window";
+        EXPECT_LE(menu.end().y, window.y + 0.5);
+        for (const char* card : {"%travhome", "%travwetlands", "%travbillabong", "%travmangrove"}) {
+            const mv::Rect2 c = at(card)->get_screen_rect();
+            EXPECT_GE(c.position.x, menu.position.x) << card;
+            EXPECT_LE(c.end().x, menu.end().x + 0.5) << card << " stays on the menu";
+            EXPECT_LE(c.end().y, menu.end().y + 0.5) << card;
+        }
+        mv::draw_tree(*tree, *r);
+        ASSERT_TRUE(mv::save_screenshot(*r, std::string(MIRAVEL_RES_DIR) + "/../hud-" + size + "-travel.png"));
+        press("%exittravel");
+        run_for(0.4);
         mv::Control::clear_viewport_size();
     }
 }

@@ -73,6 +73,15 @@ TEST_F(TravelMenu, OpensWithTheZonesTitlesAndTheMangroveOnceItIsOpen) {
     ASSERT_EQ(ui->travelmenu.size(), 5u);
     EXPECT_EQ(ui->travelmenu[3].get(), at("%travmangrove"));
     EXPECT_TRUE(went.empty());
+
+    // The titles follow a language chosen meanwhile.
+    press("%exittravel");
+    mv::translations().set_locale("fr");
+    run_for(0.4);
+    open_menu();
+    EXPECT_EQ(title("%travhome"), "Maison");
+    EXPECT_EQ(title("%travmangrove"), "Mangrove");
+    mv::translations().set_locale("en");
 }
 
 TEST_F(TravelMenu, ACardSendsItsZoneAndGrantsItsAchievement) {
