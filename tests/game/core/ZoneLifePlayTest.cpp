@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "game/core/GameEvents.h"
 #include "game/core/HostContracts.h"
+#include "game/core/ZoneEvents.h"
 #include "game/hud/HUD.h"
 #include "game/hud/PopupQueue.h"
 #include "game/zones/Economix.h"
@@ -26,10 +27,9 @@ using namespace miravel::test;
 
 namespace {
 
-// The shared draws: of the whole run (no insect comes while the view pans over), and from
-// the start of the cycle looked at (the insect's chance taken at its fifth tick).
-constexpr uint64_t kSeed = 2;
-constexpr uint64_t kCycleSeed = 20260105;
+// The shared draws, seeded just before the zone events of the cycle looked at: no weed or
+// mole, and the insect's chance taken.
+constexpr uint64_t kSeed = 20260105;
 const Vector2 kPondSpot = GridSystem::orthoTOdim({60.0 * 40, 60.0 * 5});  // on the first home grid
 
 // What the player has caught before: one short of the collector's 500.
@@ -78,7 +78,7 @@ protected:
     // A game saved with one pond at home, travel to the Billabong and its ponds open and 499
     // insects caught, continued
     // and played until an insect sits on the pond and a click has caught it.
-    void catch_an_insect(const std::vector<std::string>& events = {}, bool satchel = true) {
+    void catch_an_insect(const std::vector<std::string>& flags = {}, bool satchel = true) {
         {
             GameState& gs = gamestate();
             gs.homeobj.push_back(Dictionary{{"type", "pond1"},
@@ -87,14 +87,17 @@ protected:
                                             {"objdata", Dictionary{{"state", "placed"}, {"flip", false}}}});
             for (const char* t : {"travel", "billabong", "pond7"}) gs.tech.push_back(t);
             gs.events.push_back("gowetlands");  // the story has opened the wetland's build bar
-            for (const std::string& e : events) gs.events.push_back(e);
+            for (const std::string& e : flags) gs.events.push_back(e);
             economix().insectlog = kCaughtBefore;
             gs.savegame(false, true);
         }
         restart();
         GameState& gs = gamestate();
         gs.satchelversion = satchel;
-        gs.randnb.seed(kSeed);
+        // Until the view is over the pond the zone events take no chance.
+        auto* events = tree().get_node_as<ZoneEvents>("Game/Gameevents/Zoneevents");
+        ASSERT_NE(events, nullptr);
+        events->dice = [](int n) { return n; };
         ASSERT_TRUE(settle());
         ASSERT_EQ(gs.homeobj.size(), 1u);
         std::vector<mv::Node*> found = tree().get_nodes_in_group("ponds");
@@ -114,14 +117,15 @@ protected:
             << onscreen.x << ", " << onscreen.y;
         ASSERT_FALSE(pond->hasinsect) << "an insect came before the cycle looked at";
 
-        // From the start of a cycle, with the shared draws seeded: four ticks bring nothing,
-        // the fifth (the zone events) an insect.
+        // From the start of a cycle, the zone events on the shared draws again: four ticks
+        // bring nothing, the fifth (the zone events) an insect.
         for (int i = 0; ticker()->eventcounter != 0 && i < 5; ++i) ticks(1);
         ASSERT_EQ(ticker()->eventcounter, 0);
-        gs.randnb.seed(kCycleSeed);
+        events->dice = nullptr;
         ticks(4);
         EXPECT_FALSE(pond->hasinsect);
         EXPECT_EQ(game()->insects, 0);
+        gs.randnb.seed(kSeed);
         ticks(1);
         ASSERT_TRUE(pond->hasinsect);
         EXPECT_EQ(game()->insects, 1);
