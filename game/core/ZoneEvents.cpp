@@ -73,7 +73,7 @@ void ZoneEvents::gatherponds(bool home) {
     for (mv::Node* n : found) {
         if (!has_part(n->name(), "pond") || n->is_queued_for_deletion()) continue;
         auto* pond = dynamic_cast<WetlandObject*>(n);
-        if (pond && pond->placed && pond->watered) ponds.push_back(pond);
+        if (pond && pond->placed && pond->watered) ponds.emplace_back(pond);
     }
 }
 
@@ -98,9 +98,9 @@ int& ZoneEvents::insectcounter() {
 bool ZoneEvents::insectonpond(int cap) {
     if (ponds.empty()) return false;
     if (insectcounter() < cap && draw(10) < 7) {
-        WetlandObject* pond = ponds[static_cast<size_t>(draw(static_cast<int>(ponds.size()) - 1))];
+        WetlandObject* pond = ponds[static_cast<size_t>(draw(static_cast<int>(ponds.size()) - 1))].get();
         // A busy pond wastes the turn: no other pond is tried.
-        if (!pond->hasanimal && !pond->hasinsect && !pond->frogthere) putinsect(*pond);
+        if (pond && !pond->hasanimal && !pond->hasinsect && !pond->frogthere) putinsect(*pond);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "game/core/TickerContracts.h"
 
@@ -38,7 +39,7 @@ public:
     void fireflyevents() override;
 
     // The placed, watered ponds of the zone, gathered afresh by each zone's events.
-    std::vector<WetlandObject*> ponds;
+    std::vector<mv::Ref<WetlandObject>> ponds;
     void gatherponds(bool home);
     // How many insects may sit on the ponds of a zone with `pondcount` ponds.
     static int insectcap(size_t pondcount);

@@ -389,7 +389,7 @@ TEST_F(ZoneEventsTest, PhotoCameraLetsOnlyInsectsAndFirefliesCome) {
             gs.gamestatus = status;
             gs.location = zone;
             counters->insects = 0;
-            for (WetlandObject* p : events->ponds) p->hasinsect = false;
+            for (auto& p : events->ponds) p->hasinsect = false;
             g_started.clear();
             ticker->eventcounter = 4;
             ticker->gameevents();
@@ -451,7 +451,7 @@ TEST_F(ZoneEventsTest, MissingThingsSayItOncePerZoneLoad) {
             for (const std::string& l : said) lines += l.find(what) != std::string::npos;
             EXPECT_EQ(lines, 1) << what << " round " << round;
         }
-        for (WetlandObject* p : events->ponds) EXPECT_FALSE(p->hasinsect);
+        for (auto& p : events->ponds) EXPECT_FALSE(p->hasinsect);
         EXPECT_EQ(counters->insects, 0);
         gs.loadingscreen.emit(true);  // the next zone load
     }
