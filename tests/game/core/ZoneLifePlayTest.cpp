@@ -98,6 +98,7 @@ protected:
         auto* events = tree().get_node_as<ZoneEvents>("Game/Gameevents/Zoneevents");
         ASSERT_NE(events, nullptr);
         events->dice = [](int n) { return n; };
+        gs.insectcollect.connect([this](const std::string& k, Vector2 at) { flights.push_back({k, at}); });
         ASSERT_TRUE(settle());
         ASSERT_EQ(gs.homeobj.size(), 1u);
         std::vector<mv::Node*> found = tree().get_nodes_in_group("ponds");
@@ -147,6 +148,7 @@ protected:
     Insect* insect = nullptr;
     std::string kind;
     int jars_before = 0;
+    std::vector<std::pair<std::string, Vector2>> flights;  // jars sent flying to the inventory button
 };
 
 TEST_F(ZoneLifePlay, InsectCaughtOnAWateredPondThenTravel) {
@@ -157,6 +159,8 @@ TEST_F(ZoneLifePlay, InsectCaughtOnAWateredPondThenTravel) {
     EXPECT_FALSE(pond->hasinsect);
     EXPECT_EQ(game()->insects, 0);
     EXPECT_EQ(count_of(gs.inventory, jarofinsect(kind)), jars_before + jarspercatch(kind)) << kind;
+    ASSERT_EQ(flights.size(), 1u) << "at a young zone's score the jar flies to the inventory button";
+    EXPECT_EQ(flights[0].first, kind);
     EXPECT_EQ(economix().insectlog[kind].as_int(), kCaughtBefore[kind].as_int() + 1) << kind;
     // The 500th insect: the collector's achievement, granted. This edition shows no notice.
     EXPECT_TRUE(mv::array_has(gs.steamachievements, "bug_collector"));
