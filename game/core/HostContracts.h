@@ -35,6 +35,9 @@ public:
     virtual void flipfrog(bool flipped) = 0;
     // Lets a frog arrive on the host; false when it does not come.
     virtual bool frogspawn() = 0;
+    // A jar was put on the host while the frog sits there: it may eat it (the host's
+    // `insectjar`, then the host's eatinsect()).
+    virtual void checkinsectjar() {}
 };
 
 // An insect sitting on a pond, under its "InsectPos".

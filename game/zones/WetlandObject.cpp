@@ -405,7 +405,16 @@ bool WetlandObject::placeinsect(const std::string& jar) {
     pic->set_position(jarspot());
     showjar();
     if (has_audioengine()) audioengine().play("placeitem");
+    start(frogchecksjar());
     return true;
+}
+
+mv::Task WetlandObject::frogchecksjar() {
+    co_await mv::wait(1.0);
+    // Only a frog that stays a while longer looks at it.
+    auto* stay = get_node_as<mv::Timer>("Frog/Frogtimer");
+    if (!stay || stay->is_stopped() || stay->time_left() <= 1.5 || insectjar.empty()) co_return;
+    if (auto* frog = dynamic_cast<IFrog*>(frog_.get())) frog->checkinsectjar();
 }
 
 void WetlandObject::eatinsect() {

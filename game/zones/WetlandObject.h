@@ -96,6 +96,7 @@ private:
     mv::Vector2 jarspot() const;
     void showjar();
     mv::Task jareaten();
+    mv::Task frogchecksjar();
     void writerecord(bool restart);
 
     mv::Ref<mv::Sprite> sprite_;

@@ -127,12 +127,19 @@ TEST_F(InsectGame, TheHomeScoreChoosesBetweenTheJarFlightAndTheStars) {
 
 TEST_F(InsectGame, AnInsectClickedInItsLastMomentIsCountedOutOnce) {
     game->insects = 1;  // another insect elsewhere in the zone
+    lookat(ponds[0]->get_global_position() + ponds[0]->get_node_as<mv::Node2D>("InsectPos")->get_position());
     Insect* insect = putinsect(ponds[0]);
+    mv::Ref<Insect> alive(insect);
     insect->insecttype = "fly";
     const mv::Vector2 at = onscreen(insect);
-    run_for(0.6 + Insect::lifetime - 0.1);
+    run_for(1.0);
+    // To the last frames of its life: the timer runs out inside the click's 0.1 s window.
+    for (int i = 0; i < 1200 && insect->insecttimer->time_left() > 0.05; ++i) tree->advance(1.0 / 60.0);
+    ASSERT_TRUE(alive);
+    ASSERT_FALSE(insect->ending()) << "still catchable";
     sdl::click(at);  // the arbitration settles after the life timer has run out
     run_for(0.2);
+    ASSERT_TRUE(alive);
     EXPECT_TRUE(insect->ending());
     run_for(1.5);
     EXPECT_EQ(game->insects, 1);
@@ -171,6 +178,7 @@ TEST_F(InsectGame, AnInsectWhosePondIsPickedUpFadesAwayAndGivesNothing) {
 }
 
 TEST_F(InsectGame, TheCameraFreezesAndHidesInsectsWhileTheirTimeRunsOn) {
+    lookat(ponds[0]->get_global_position() + ponds[0]->get_node_as<mv::Node2D>("InsectPos")->get_position());
     Insect* insect = putinsect(ponds[0]);
     insect->insecttype = "fly";
     const mv::Vector2 at = onscreen(insect);

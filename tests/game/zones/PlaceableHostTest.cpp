@@ -26,6 +26,11 @@ public:
     }
     void flipfrog(bool) override { g_heard.push_back("frog turned"); }
     bool frogspawn() override { return false; }
+    void checkinsectjar() override {
+        auto* host = dynamic_cast<IFrogHost*>(get_parent());
+        g_heard.push_back("frog checks " + host->insectjar);
+        if (host->insectjar == "flyjar") host->eatinsect();
+    }
 };
 
 class FakeMenu : public mv::Node2D, public IObjectMenu {
@@ -106,6 +111,42 @@ TEST_F(Hosts, APondIsAFrogHostThatSendsItsFrogAwayWhenPickedUp) {
     pond->flipped = true;
     pond->setflip();
     EXPECT_EQ(g_heard, (std::vector<std::string>{"frog leaves", "frog turned"}));
+}
+
+TEST_F(Hosts, AJarOnAPondIsCheckedByTheFrogThatStaysAndEatenOnce) {
+    editor_scenes();
+    auto* pond = dynamic_cast<WetlandObject*>(load("pond5", lattice(42, 2)));
+    ASSERT_TRUE(pond);
+    g_heard.clear();
+    auto* stay = pond->get_node_as<mv::Timer>("Frog/Frogtimer");
+    stay->start(5.0);  // a frog sits there
+    ASSERT_TRUE(pond->placeinsect("flyjar"));
+    EXPECT_FALSE(pond->placeinsect("beetlejar")) << "one jar at a time";
+    EXPECT_EQ(pond->insectjar, "flyjar");
+    ASSERT_NE(pond->get_node("insectjar"), nullptr);
+    run_for(0.9);
+    EXPECT_TRUE(g_heard.empty());
+    run_for(0.2);
+    EXPECT_EQ(g_heard, std::vector<std::string>{"frog checks flyjar"});
+    EXPECT_EQ(pond->insectjar, "") << "eaten";
+    EXPECT_EQ(pond->get_node("insectjar"), nullptr) << "its picture fades out apart";
+    run_for(1.1);
+    EXPECT_EQ(pond->get_node("eatenjar"), nullptr);
+    EXPECT_EQ(pond->get_node("starsVFX"), nullptr);
+
+    // A frog about to leave does not look; a jar it does not eat stays on the seat.
+    g_heard.clear();
+    stay->start(2.0);
+    ASSERT_TRUE(pond->placeinsect("cicadajar"));
+    run_for(1.1);
+    EXPECT_TRUE(g_heard.empty());
+    EXPECT_EQ(pond->insectjar, "cicadajar");
+    pond->insectjar.clear();
+    stay->start(5.0);
+    ASSERT_TRUE(pond->placeinsect("beetlejar"));
+    run_for(1.1);
+    EXPECT_EQ(g_heard, std::vector<std::string>{"frog checks beetlejar"});
+    EXPECT_EQ(pond->insectjar, "beetlejar");
 }
 
 TEST_F(Hosts, WithoutTheFrogsSceneAPondKeepsASeatWithItsParts) {
