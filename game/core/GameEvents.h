@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Variant.h"
 #include "engine/render/Node2D.h"
@@ -25,6 +26,9 @@ public:
 
     // The step last run, 1 to 5; 0 before step 1. Not saved: a new game scene starts at 1.
     int eventcounter = 0;
+    // The ticker's own generator (the zone events' spots and heights), apart from the shared
+    // `gamestate.diceroll`; tests seed it.
+    mv::Rng randomgen;
 
     // One tick; held (not caught up) in edit mode, outside "game" and "photocam" and in the
     // first steps of the step tutorial.

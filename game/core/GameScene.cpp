@@ -22,6 +22,7 @@
 #include "game/core/Placeable.h"
 #include "game/core/Visibility.h"
 #include "game/core/GameEvents.h"
+#include "game/core/ZoneEvents.h"
 #include "game/story/Dialoguebox.h"
 #include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"
@@ -408,7 +409,7 @@ void GameScene::register_scene() {
             part<Node>("UI/loadscreen", "Loadscreen"),
             ZoneScenes::savingindicator(),
             node<Timer>("cooldown").set([](Timer& t) { t.one_shot = true; }),
-            node<GameEvents>("Gameevents"));
+            node<GameEvents>("Gameevents").children(node<ZoneEvents>("Zoneevents")));
         return spec.build();
     });
 }

@@ -12,7 +12,8 @@
 
 namespace miravel::test::sdl {
 
-inline void button(bool down, mv::Vector2 at) {
+// A left-button event at a window point, as SDL makes it.
+inline SDL_Event button_event(bool down, mv::Vector2 at) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = SDL_BUTTON_LEFT;
@@ -20,6 +21,11 @@ inline void button(bool down, mv::Vector2 at) {
     e.button.clicks = 1;
     e.button.x = static_cast<Sint32>(at.x);
     e.button.y = static_cast<Sint32>(at.y);
+    return e;
+}
+
+inline void button(bool down, mv::Vector2 at) {
+    SDL_Event e = button_event(down, at);
     mv::SdlInput::handle(e);
 }
 

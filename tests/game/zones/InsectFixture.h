@@ -11,6 +11,7 @@
 #include "game/core/App.h"
 #include "game/core/GameCamera.h"
 #include "game/core/GameScene.h"
+#include "game/core/ZoneEvents.h"
 #include "game/zones/ArtIndex.h"
 #include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"
@@ -49,6 +50,9 @@ protected:
         ASSERT_NE(camera, nullptr);
         camera->set_viewport_size_override(kInsectWindow);
         settle();
+        // The tests put their insects themselves: the zone events take no chance of their own.
+        if (auto* events = tree->get_node_as<ZoneEvents>("Game/Gameevents/Zoneevents"))
+            events->dice = [](int n) { return n; };
         findponds();
         ASSERT_EQ(ponds.size(), 2u);
         gs.insectcollect.connect([this](const std::string& kind, mv::Vector2 at) { collected.push_back({kind, at}); });

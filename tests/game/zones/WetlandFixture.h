@@ -14,6 +14,7 @@
 #include "engine/render/Shapes.h"
 #include "game/core/App.h"
 #include "game/core/GameState.h"
+#include "game/core/TickerContracts.h"
 #include "game/zones/ArtIndex.h"
 #include "game/zones/FurnitureObject.h"
 #include "game/zones/GridSystem.h"
@@ -30,6 +31,12 @@ struct PlaceCase {
     const char* why;
 };
 
+// The root `Game` with the counters of the zone's living things, as the game scene has them.
+class WetlandGame : public mv::Node2D, public ZoneCounters {
+public:
+    WetlandGame() : mv::Node2D("Game") {}
+};
+
 class WetlandFixture : public GameFixture {
 protected:
     void SetUp() override {
@@ -39,7 +46,8 @@ protected:
         GameState& gs = gamestate();
         gs.location = "home";
         gs.wetlandgrids.clear();
-        auto game = std::make_unique<mv::Node2D>("Game");
+        auto game = std::make_unique<WetlandGame>();
+        counters = game.get();
         auto* level = game->create_child<mv::Node2D>("Level");
         bg = level->create_child<mv::Node2D>("BG");
         floors = level->create_child<mv::Node2D>("YSortFloors");
@@ -124,6 +132,7 @@ protected:
     static mv::Sprite* sprite(mv::Node* n) { return n ? n->get_node_as<mv::Sprite>("Sprite") : nullptr; }
     static int frame(mv::Node* n) { return sprite(n) ? sprite(n)->get_frame() : -1; }
 
+    ZoneCounters* counters = nullptr;
     mv::Node2D* bg = nullptr;
     mv::Node* floors = nullptr;
     mv::Node* wetland = nullptr;
