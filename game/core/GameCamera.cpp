@@ -126,9 +126,7 @@ void GameCamera::adjustcam(std::optional<Vector2> pos) {
     else if (auto player = node_position(get_tree(), kPlayer)) targetpos = *player;
     GameState& gs = gamestate();
     if (dragging) {
-        // Whoever waits for the view is not left waiting.
-        adjusting = false;
-        gs.camstable.emit();
+        stopglide();
         return;
     }
     adjusting = true;
@@ -144,6 +142,12 @@ void GameCamera::adjustcam(std::optional<Vector2> pos) {
     gs.camstable.emit();
 }
 
+// Where the view is now is where it stays; whoever waits for the view is not left waiting.
+void GameCamera::stopglide() {
+    adjusting = false;
+    gamestate().camstable.emit();
+}
+
 void GameCamera::cameramove(const CameraMove& move) {
     if (move.point) {
         const Vector2 point = *move.point;
@@ -151,6 +155,9 @@ void GameCamera::cameramove(const CameraMove& move) {
             mv::print_line("cameramove: the point is not a place: " + mv::Variant(point).to_string());
             return;
         }
+        // A glide still under way (the one after a zone load) would pull the view back to the
+        // player marker: the newer move wins.
+        if (adjusting) stopglide();
         if (auto* old = move_.get()) old->kill();
         mv::Tween* tw = mv::create_tween(this);
         tw->tween_property(this, "position", point, kMoveSeconds).set_trans(mv::TweenTrans::Linear);
@@ -172,6 +179,7 @@ void GameCamera::cameramove(const CameraMove& move) {
         if (std::isfinite(*move.force)) force = *move.force;
         else mv::print_line("cameramove: force is not a number");
     }
+    if (adjusting) stopglide();  // a nudge while carrying must not be undone once the carry ends
     set_position(clampview(get_position() + dir * force));
     targetpos = pantarget = get_position();
 }

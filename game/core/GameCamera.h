@@ -62,6 +62,7 @@ public:
     void unhandled_input(const mv::InputEvent& ev) override;
 
 private:
+    void stopglide();
     bool inputallowed() const;
     void phoneinput(const mv::InputEvent& ev);
     void touchscreeninput(const mv::InputEvent& ev);

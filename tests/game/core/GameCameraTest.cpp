@@ -243,6 +243,36 @@ TEST_F(CameraTest, MovecamGlidesEvenWithPanningOffAndHandsBackTheGame) {
     expect_near(camera->get_position(), {2200, 1400}, "glide in movecam", 0.5);
 }
 
+// The glide to the player marker after a zone load must not pull the view back from a move
+// asked for while it runs: a point to look at, or a nudge while an object is carried (the glide
+// waits while panning is off and would resume once the carry ends).
+TEST_F(CameraTest, AMoveDuringAGlideEndsTheGlideWhereTheMoveLeftTheView) {
+    struct Case { const char* what; CameraMove move; bool carrying; };
+    const Case cases[] = {
+        {"a point", CameraMove::to(Vector2(2600, 1800)), false},
+        {"a nudge while carrying", CameraMove::toward("right"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameState& gs = gamestate();
+        camera->set_position({1500, 1000});
+        player->set_position({800, 700});
+        camera->adjustcam(Vector2(800, 700));
+        frames(5);
+        ASSERT_TRUE(camera->adjusting);
+        stable = 0;
+        gs.camdragon = !c.carrying;
+        gs.cameramove.emit(c.move);
+        const Vector2 end = c.move.point ? *c.move.point : camera->get_position();
+        run_for(0.6);
+        gs.camdragon = true;  // the carry ends
+        run_for(1.0);
+        EXPECT_FALSE(camera->adjusting);
+        EXPECT_EQ(stable, 1) << "whoever waited for the glide hears of its end";
+        expect_near(camera->get_position(), end, "where the move left the view", 0.5);
+    }
+}
+
 TEST_F(CameraTest, MoveToAPointTakesHalfASecondWithoutClamping) {
     gamestate().cameramove.emit(CameraMove::to(Vector2(-2000, -2000)));
     expect_near(camera->pantarget, {-2000, -2000}, "pantarget");

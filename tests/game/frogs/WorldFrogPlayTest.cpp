@@ -21,6 +21,7 @@
 #include "game/frogs/WorldFrog.h"
 #include "game/hud/Popupsign.h"
 #include "game/zones/Economix.h"
+#include "game/zones/InsectJar.h"
 #include "game/zones/WetlandObject.h"
 #include "tests/game/zones/EditorInput.h"
 
@@ -96,19 +97,54 @@ protected:
         return cam->world_to_screen(world);
     }
     Popupsign* sign() const { return app->tree().get_node_as<Popupsign>("Game/UI/popupsign"); }
-    // A jar out of the inventory laid on the pond's frog seat, as the jar's drop button lays it;
-    // the pond offers it to its frog a second later.
+    // A jar taken out of the inventory in edit mode, as its panel does, dragged with the mouse
+    // onto the pond's frog seat and dropped there with its menu's button; the pond offers it
+    // to its frog a second later.
     void layjar(const std::string& jar) {
         GameState& gs = gamestate();
         const bool have = std::any_of(gs.inventory.begin(), gs.inventory.end(), [&](const Variant& e) { return e[0].as_string() == jar; });
         if (!have) gs.inventory.push_back(mv::Array{jar, mv::Dictionary()});  // as a helper brings it
-        for (auto it = gs.inventory.begin(); it != gs.inventory.end(); ++it)
-            if ((*it)[0].as_string() == jar) {
-                gs.inventory.erase(it);
-                break;
-            }
-        ASSERT_TRUE(pond()->placeinsect(jar)) << jar;
-        step(1.6);
+        gs.editorON.emit();
+        auto* cam = app->tree().get_node_as<GameCamera>("Game/Camera");
+        const mv::Vector2 seat = pond()->get_global_position() + pond()->get_node_as<mv::Node2D>("InsectPos")->get_position();
+        ASSERT_TRUE(cam->get_view_rect().has_point(seat)) << "the pond is in view";
+        InsectJar* taken = takeoutjar(jar, cam->get_screen_center() - mv::Vector2(450, 60));
+        ASSERT_NE(taken, nullptr) << jar;
+        mv::Ref<InsectJar> alive(taken);
+        step(0.8);  // the fly-in
+        ASSERT_TRUE(alive) << jar;
+        const mv::Vector2 grip(0, -25);  // on the glass
+        mv::Vector2 pointer = onscreen(taken->get_global_position() + grip);
+        miravel::test::sdl::motion(pointer, pointer, false);
+        step(0.05);
+        miravel::test::sdl::button(true, pointer);
+        step(0.05);
+        ASSERT_TRUE(taken->dragging) << jar << " picked up";
+        const mv::Vector2 end = onscreen(seat + grip);
+        for (int i = 1; i <= 6; ++i) {
+            const mv::Vector2 next = pointer + (end - pointer) / double(7 - i);
+            miravel::test::sdl::motion(pointer, next, true);
+            pointer = next;
+            step(0.05);
+        }
+        miravel::test::sdl::button(false, pointer);
+        step(0.1);
+        ASSERT_TRUE(alive) << jar;
+        EXPECT_FALSE(taken->dragging) << jar << " let go";
+        EXPECT_NEAR(taken->get_global_position().distance_to(seat), 0, 2) << jar << " under the pointer";
+        ASSERT_TRUE(taken->placeable) << jar << " over the free seat";
+        auto* drop = taken->get_node_as<mv::Control>("Menu/DropButton");
+        ASSERT_NE(drop, nullptr);
+        ASSERT_TRUE(drop->is_visible_in_tree()) << jar;
+        miravel::test::sdl::motion(pointer, drop->get_screen_rect().center(), false);
+        step(0.05);
+        miravel::test::sdl::click(drop->get_screen_rect().center());
+        step(0.1);
+        EXPECT_FALSE(alive) << jar << " used up by the seat";
+        EXPECT_EQ(pond()->insectjar, jar);
+        EXPECT_TRUE(gs.jarsout.empty());
+        gs.editorOFF.emit();
+        step(1.5);
     }
     int meals() const { return gamestate().knownfrogs.empty() ? 0 : gamestate().knownfrogs[0]->meals(); }
 

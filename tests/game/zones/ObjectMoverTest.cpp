@@ -59,6 +59,36 @@ TEST_F(ObjectMoverTest, WithoutAGridTheObjectFollowsThePointerExactly) {
     expect_near(obj->get_position(), kView + mv::Vector2(37, 23), "keeps the grab offset");
 }
 
+// Zoomed in or out, the carried object stays under the pointer, and only an object with a grid
+// snaps: a window pixel is 1/zoom world pixels.
+TEST_F(ObjectMoverTest, UnderAnyZoomTheObjectFollowsThePointerAndOnlyAGridSnaps) {
+    struct Case { double zoom; bool grid; };
+    const Case cases[] = {{0.5, false}, {1.4, false}, {0.5, true}, {1.4, true}};
+    auto* grid = tree->get_node("Game/Level")->add_child(std::make_unique<GridSystem>());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << (c.grid ? " with a grid" : ""));
+        camera->setzoom(c.zoom);
+        auto* obj = place("chair" + std::to_string(n++), kView);
+        obj->hasgrid = c.grid;
+        if (c.grid) obj->grid = grid;
+        pick_up(obj);
+        const mv::Vector2 grab = screen(kView) + mv::Vector2(-20, 5);
+        sdl_button(true, grab);
+        ASSERT_TRUE(obj->dragging);
+        const mv::Vector2 to = grab + mv::Vector2(97, 61);
+        sdl_motion(grab, to, true);
+        tree->advance(1.0 / 60.0);
+        const mv::Vector2 under = world(to) - (world(grab) - kView);
+        expect_near(obj->get_position(), c.grid ? GridSystem::dimsnap(under) : under, "under the pointer", 1e-6);
+        sdl_button(false, to);
+        press_button("DropButton", obj);
+        ASSERT_TRUE(obj->placed);
+        obj->queue_free();  // out of the way of the next pick-up
+        tree->advance(1.0 / 60.0);
+    }
+}
+
 TEST_F(ObjectMoverTest, CarryingIsKeptInsideTheView) {
     auto* obj = place("chair", kView);
     pick_up(obj);
