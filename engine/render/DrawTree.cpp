@@ -55,6 +55,9 @@ public:
         CanvasItem* item = nullptr;
         CanvasLayer* layer = nullptr;
         bool holds_layer = false;  // a CanvasLayer at or below it
+        // Neither it nor anything below it is a CanvasItem or a layer (timers, plain holders):
+        // nothing to draw, so the walk need not touch it.
+        bool inert = false;
     };
     std::unordered_map<const Node*, Kind> kind_of;
     Ref<SceneTree> kinds_tree;  // a Ref: a later tree at the same address starts afresh
@@ -69,6 +72,7 @@ public:
         k.item = dynamic_cast<CanvasItem*>(n);
         k.layer = k.item ? nullptr : dynamic_cast<CanvasLayer*>(n);
         bool holds = k.layer != nullptr;
+        bool inert = !k.item && !k.layer;
         const auto& children = n->get_children();
         if (!children.empty()) {
             std::vector<Kind> kids;
@@ -76,12 +80,14 @@ public:
             for (Node* c : children) {
                 holds |= learn(c);
                 kids.push_back(kind_of[c]);
+                inert &= kids.back().inert;
             }
             kids_of[n] = std::move(kids);
         } else {
             kids_of.erase(n);
         }
         k.holds_layer = holds;
+        k.inert = inert;
         kind_of[n] = k;
         return holds;
     }
@@ -173,7 +179,7 @@ public:
         for (size_t i = 0; i < ks.size(); ++i) {
             if (ks[i].item)
                 visit_item(ks[i].item, in, canvas, false);
-            else
+            else if (!ks[i].inert)
                 visit_other(children[i], in, canvas);
         }
     }
@@ -227,9 +233,9 @@ public:
         emit(ci, mine, canvas);
         for (size_t i = 0; i < ks.size(); ++i) {
             CanvasItem* k = ks[i].item;
-            if (!k)
-                visit_other(children[i], mine, canvas);
-            else if (!(any_behind && k->is_show_behind_parent()))
+            if (!k) {
+                if (!ks[i].inert) visit_other(children[i], mine, canvas);
+            } else if (!(any_behind && k->is_show_behind_parent()))
                 visit_item(k, mine, canvas, false);
         }
     }
@@ -258,7 +264,7 @@ public:
                 }
             } else if (kch.layer) {
                 visit(ch, from, canvas);
-            } else {
+            } else if (!kch.inert) {
                 collect_sorted(ch, from, canvas, units);
             }
         }

@@ -249,6 +249,12 @@ TEST_F(RenderScene, DrawOrderFollowsChildrenEditedBetweenFrames) {
         add("D", 5);
         EXPECT_EQ(drawn(), sorted ? (std::vector<std::string>{"D", "B", "C", "OnLayer"})
                                   : (std::vector<std::string>{"B", "C", "D", "OnLayer"}));
+        auto* plain = holder->create_child<Node>("Plain");  // nothing below it draws yet
+        auto* deep = plain->create_child<Node>("Deeper");
+        EXPECT_EQ(drawn().size(), 4u);
+        deep->create_child<Sprite>("UnderPlain", solid_texture(4, 4, kWhite))->set_position({10, 40});
+        EXPECT_EQ(drawn(), sorted ? (std::vector<std::string>{"D", "B", "C", "UnderPlain", "OnLayer"})
+                                  : (std::vector<std::string>{"B", "C", "D", "UnderPlain", "OnLayer"}));
         scene->remove_and_free(holder);
         EXPECT_EQ(drawn(), std::vector<std::string>{});
     }
