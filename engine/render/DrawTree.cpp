@@ -49,6 +49,8 @@ public:
     std::vector<std::unique_ptr<Canvas>> canvases;
     size_t used = 0;
     std::vector<CanvasItem*> order;
+    std::vector<std::unique_ptr<std::vector<Unit>>> sort_lists;
+    size_t sort_depth = 0;
 
     // What each node of the tree is, found once per tree shape: casts are most of a walk's cost.
     struct Kind {
@@ -141,7 +143,10 @@ public:
         return c;
     }
 
-    void reset() { used = 0; }
+    void reset() {
+        used = 0;
+        sort_depth = 0;
+    }
 
     static Inherit derive(const Inherit& in, CanvasItem* ci) {
         Inherit out;
@@ -213,10 +218,14 @@ public:
         }
         if (ci->is_y_sorted()) {
             emit(ci, mine, canvas);
-            std::vector<Unit> units;
+            // Sorted nodes may nest (through unsorted items): one list per depth, kept.
+            if (sort_depth == sort_lists.size()) sort_lists.push_back(std::make_unique<std::vector<Unit>>());
+            std::vector<Unit>& units = *sort_lists[sort_depth++];
+            units.clear();
             collect_sorted(ci, mine, canvas, units);
             std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.y < b.y; });
             for (const Unit& u : units) visit_item(u.item, u.from, canvas, u.self_only);
+            --sort_depth;
             return;
         }
         const auto& children = ci->get_children();
