@@ -49,27 +49,62 @@ public:
     std::vector<std::unique_ptr<Canvas>> canvases;
     size_t used = 0;
     std::vector<CanvasItem*> order;
-    std::vector<CanvasItem*> kinds;  // per-child casts of the items being walked
+    std::vector<std::unique_ptr<std::vector<Unit>>> sort_lists;
+    size_t sort_depth = 0;
 
     // What each node of the tree is, found once per tree shape: casts are most of a walk's cost.
     struct Kind {
         CanvasItem* item = nullptr;
         CanvasLayer* layer = nullptr;
         bool holds_layer = false;  // a CanvasLayer at or below it
+        // Neither it nor anything below it is a CanvasItem or a layer (timers, plain holders):
+        // nothing to draw, so the walk need not touch it.
+        bool inert = false;
     };
     std::unordered_map<const Node*, Kind> kind_of;
     Ref<SceneTree> kinds_tree;  // a Ref: a later tree at the same address starts afresh
     uint64_t kinds_at = 0;
+
+    // The kinds of each parent's children side by side, so a walk looks up once per parent
+    // rather than once per child (the lookups' cache misses were most of a walk).
+    std::unordered_map<const Node*, std::vector<Kind>> kids_of;
 
     bool learn(Node* n) {
         Kind k;
         k.item = dynamic_cast<CanvasItem*>(n);
         k.layer = k.item ? nullptr : dynamic_cast<CanvasLayer*>(n);
         bool holds = k.layer != nullptr;
-        for (Node* c : n->get_children()) holds |= learn(c);
+        bool inert = !k.item && !k.layer;
+        const auto& children = n->get_children();
+        if (!children.empty()) {
+            std::vector<Kind> kids;
+            kids.reserve(children.size());
+            for (Node* c : children) {
+                holds |= learn(c);
+                kids.push_back(kind_of[c]);
+                inert &= kids.back().inert;
+            }
+            kids_of[n] = std::move(kids);
+        } else {
+            kids_of.erase(n);
+        }
         k.holds_layer = holds;
+        k.inert = inert;
         kind_of[n] = k;
         return holds;
+    }
+
+    // The kinds of n's children in order, learnt afresh when they no longer line up.
+    const std::vector<Kind>& kids(Node* n) {
+        const auto& children = n->get_children();
+        auto it = kids_of.find(n);
+        if (it != kids_of.end() && it->second.size() == children.size()) return it->second;
+        std::vector<Kind> fresh;
+        fresh.reserve(children.size());
+        for (Node* c : children) fresh.push_back(kind(c));
+        auto& slot = kids_of[n];
+        slot = std::move(fresh);
+        return slot;
     }
 
     void know_tree(Node* start) {
@@ -77,11 +112,13 @@ public:
         if (!t) {
             kinds_tree = Ref<SceneTree>();
             kind_of.clear();
+            kids_of.clear();
             learn(start);
             return;
         }
         if (t == kinds_tree.get() && kinds_at == t->structure_version()) return;
         kind_of.clear();
+        kids_of.clear();
         learn(t->root());
         kinds_tree = Ref<SceneTree>(t);
         kinds_at = t->structure_version();
@@ -106,7 +143,10 @@ public:
         return c;
     }
 
-    void reset() { used = 0; }
+    void reset() {
+        used = 0;
+        sort_depth = 0;
+    }
 
     static Inherit derive(const Inherit& in, CanvasItem* ci) {
         Inherit out;
@@ -131,9 +171,21 @@ public:
             if (!layer->is_visible()) return;
             Canvas* c = new_canvas(layer->get_layer(), layer);
             Inherit fresh;
-            for (Node* ch : layer->get_children()) visit(ch, fresh, c);
+            visit_children(layer, fresh, c);
         } else {
-            for (Node* ch : n->get_children()) visit(ch, in, canvas);
+            visit_children(n, in, canvas);
+        }
+    }
+
+    void visit_children(Node* n, const Inherit& in, Canvas* canvas) {
+        if (n->get_children().empty()) return;
+        const std::vector<Kind>& ks = kids(n);
+        const auto& children = n->get_children();
+        for (size_t i = 0; i < ks.size(); ++i) {
+            if (ks[i].item)
+                visit_item(ks[i].item, in, canvas, false);
+            else if (!ks[i].inert)
+                visit_other(children[i], in, canvas);
         }
     }
 
@@ -144,12 +196,13 @@ public:
     // Layers draw whatever the items above them do.
     void visit_layers_only(Node* n, Canvas* canvas) {
         if (!kind(n).holds_layer) return;
-        for (Node* ch : n->get_children()) {
-            const Kind& k = kind(ch);
-            if (k.layer)
-                visit(ch, Inherit(), canvas);
-            else if (k.holds_layer)
-                visit_layers_only(ch, canvas);
+        const std::vector<Kind>& ks = kids(n);
+        const auto& children = n->get_children();
+        for (size_t i = 0; i < ks.size(); ++i) {
+            if (ks[i].layer)
+                visit(children[i], Inherit(), canvas);
+            else if (ks[i].holds_layer)
+                visit_layers_only(children[i], canvas);
         }
     }
 
@@ -165,40 +218,46 @@ public:
         }
         if (ci->is_y_sorted()) {
             emit(ci, mine, canvas);
-            std::vector<Unit> units;
+            // Sorted nodes may nest (through unsorted items): one list per depth, kept.
+            if (sort_depth == sort_lists.size()) sort_lists.push_back(std::make_unique<std::vector<Unit>>());
+            std::vector<Unit>& units = *sort_lists[sort_depth++];
+            units.clear();
             collect_sorted(ci, mine, canvas, units);
             std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.y < b.y; });
             for (const Unit& u : units) visit_item(u.item, u.from, canvas, u.self_only);
+            --sort_depth;
             return;
         }
-        // One cast per child, kept on a shared stack (the walk recurses).
-        const auto& kids = ci->get_children();
-        const size_t mark = kinds.size();
-        bool any_behind = false;
-        for (Node* ch : kids) {
-            CanvasItem* k = kind(ch).item;
-            kinds.push_back(k);
-            any_behind |= k && k->is_show_behind_parent();
+        const auto& children = ci->get_children();
+        if (children.empty()) {
+            emit(ci, mine, canvas);
+            return;
         }
+        const std::vector<Kind>& ks = kids(ci);
+        bool any_behind = false;
+        for (const Kind& k : ks) any_behind |= k.item && k.item->is_show_behind_parent();
         if (any_behind)
-            for (size_t i = 0; i < kids.size(); ++i)
-                if (CanvasItem* k = kinds[mark + i]; k && k->is_show_behind_parent()) visit_item(k, mine, canvas, false);
+            for (const Kind& k : ks)
+                if (k.item && k.item->is_show_behind_parent()) visit_item(k.item, mine, canvas, false);
         emit(ci, mine, canvas);
-        for (size_t i = 0; i < kids.size(); ++i) {
-            CanvasItem* k = kinds[mark + i];
-            if (!k)
-                visit_other(kids[i], mine, canvas);
-            else if (!(any_behind && k->is_show_behind_parent()))
+        for (size_t i = 0; i < ks.size(); ++i) {
+            CanvasItem* k = ks[i].item;
+            if (!k) {
+                if (!ks[i].inert) visit_other(children[i], mine, canvas);
+            } else if (!(any_behind && k->is_show_behind_parent()))
                 visit_item(k, mine, canvas, false);
         }
-        kinds.resize(mark);
     }
 
     // Children of a y-sorted node, with nested y-sorted nodes (and plain Nodes) opened up so
     // that everything sorts in one space. Layers found on the way draw on their own canvas.
     void collect_sorted(Node* parent, const Inherit& from, Canvas* canvas, std::vector<Unit>& units) {
-        for (Node* ch : parent->get_children()) {
-            const Kind& kch = kind(ch);
+        if (parent->get_children().empty()) return;
+        const std::vector<Kind>& ks = kids(parent);
+        const auto& children = parent->get_children();
+        for (size_t i = 0; i < ks.size(); ++i) {
+            Node* ch = children[i];
+            const Kind& kch = ks[i];
             if (CanvasItem* ci = kch.item) {
                 if (!ci->is_visible()) {
                     visit_layers_only(ci, canvas);
@@ -214,7 +273,7 @@ public:
                 }
             } else if (kch.layer) {
                 visit(ch, from, canvas);
-            } else {
+            } else if (!kch.inert) {
                 collect_sorted(ch, from, canvas, units);
             }
         }

@@ -217,6 +217,49 @@ TEST_F(RenderScene, InvisibleItemsHideTheirSubtreeAndLeaveTheOrder) {
     EXPECT_EQ(names(last_draw_order()), (std::vector<std::string>{"Game"}));
 }
 
+// The walk keeps what each parent's children are between frames: every edit of the tree
+// between two frames must show in the next one, in the plain and in the y-sorted walk.
+TEST_F(RenderScene, DrawOrderFollowsChildrenEditedBetweenFrames) {
+    for (bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "y-sorted parent" : "plain parent");
+        auto* holder = sorted ? static_cast<Node2D*>(scene->create_child<YSort>("Holder"))
+                              : scene->create_child<Node2D>("Holder");
+        auto add = [&](const char* name, double y) {
+            auto* s = holder->create_child<Sprite>(name, solid_texture(4, 4, kWhite));
+            s->set_position({10, y});
+            return s;
+        };
+        auto drawn = [&] {
+            frame();
+            std::vector<std::string> got;
+            for (auto& n : names(last_draw_order()))
+                if (n != "Game" && n != "Holder") got.push_back(n);
+            return got;
+        };
+        auto* a = add("A", 10);
+        add("B", 20);
+        EXPECT_EQ(drawn(), (std::vector<std::string>{"A", "B"}));
+        add("C", 30);  // added after a frame
+        EXPECT_EQ(drawn(), (std::vector<std::string>{"A", "B", "C"}));
+        holder->move_child(a, 2);  // same count, other order: tree order counts unless y-sorted
+        EXPECT_EQ(drawn(), sorted ? (std::vector<std::string>{"A", "B", "C"}) : (std::vector<std::string>{"B", "C", "A"}));
+        holder->remove_and_free(a);  // freed, and a new child of another kind in its place
+        auto* layer = holder->create_child<CanvasLayer>("Layer");
+        layer->create_child<Sprite>("OnLayer", solid_texture(4, 4, kRed));
+        add("D", 5);
+        EXPECT_EQ(drawn(), sorted ? (std::vector<std::string>{"D", "B", "C", "OnLayer"})
+                                  : (std::vector<std::string>{"B", "C", "D", "OnLayer"}));
+        auto* plain = holder->create_child<Node>("Plain");  // nothing below it draws yet
+        auto* deep = plain->create_child<Node>("Deeper");
+        EXPECT_EQ(drawn().size(), 4u);
+        deep->create_child<Sprite>("UnderPlain", solid_texture(4, 4, kWhite))->set_position({10, 40});
+        EXPECT_EQ(drawn(), sorted ? (std::vector<std::string>{"D", "B", "C", "UnderPlain", "OnLayer"})
+                                  : (std::vector<std::string>{"B", "C", "D", "UnderPlain", "OnLayer"}));
+        scene->remove_and_free(holder);
+        EXPECT_EQ(drawn(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(RenderScene, ShowBehindParentDrawsFirst) {
     auto* p = scene->create_child<Sprite>("Parent", solid_texture(20, 20, kRed));
     p->set_position({50, 50});
