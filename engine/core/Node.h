@@ -132,8 +132,10 @@ public:
     virtual void enter_tree() {}
     virtual void exit_tree() {}
     virtual void ready() {}
-    virtual void process(double /*dt*/) {}
-    virtual void physics_process(double /*dt*/) {}
+    // The defaults do nothing and mark the node as one the tree need not call again (a class
+    // does not change, and no override calls them), so idle nodes cost nothing per frame.
+    virtual void process(double /*dt*/) { process_idle_ = true; }
+    virtual void physics_process(double /*dt*/) { physics_idle_ = true; }
     virtual void input(const InputEvent& /*ev*/) {}
     virtual void unhandled_input(const InputEvent& /*ev*/) {}
 
@@ -166,6 +168,8 @@ private:
     bool ready_done_ = false;
     bool process_on_ = true;
     bool physics_on_ = true;
+    bool process_idle_ = false;  // reached the default process(): nothing to run
+    bool physics_idle_ = false;
     bool input_on_ = true;
     bool unhandled_on_ = true;
 };

@@ -84,12 +84,27 @@ std::shared_ptr<const std::vector<Ref<Node>>> SceneTree::walk_order() {
     return order_cache_;
 }
 
+SceneTree::NodeList SceneTree::busy_list(NodeList& list, uint64_t& at, bool& idle_found, bool Node::*idle) {
+    refresh_order();
+    if (list && at == order_version_ && !idle_found) return list;
+    auto busy = std::make_shared<std::vector<Ref<Node>>>();
+    for (const auto& ref : *order_cache_)
+        if (Node* n = ref.get(); n && !(n->*idle)) busy->push_back(ref);
+    list = std::move(busy);
+    at = order_version_;
+    idle_found = false;
+    return list;
+}
+
 void SceneTree::physics_once() {
     ++physics_frame_;
-    auto order = walk_order();
+    auto order = busy_list(physics_list_, physics_list_at_, physics_idle_found_, &Node::physics_idle_);
     for (const auto& ref : *order) {
         Node* n = ref.get();
-        if (n && n->tree_ == this && n->physics_on_) n->physics_process(kPhysicsStep);
+        if (n && n->tree_ == this && n->physics_on_) {
+            n->physics_process(kPhysicsStep);
+            if (Node* m = ref.get(); m && m->physics_idle_) physics_idle_found_ = true;
+        }
     }
     physics_step.emit(kPhysicsStep);
     // Wake physics waits whose step has come.
@@ -123,10 +138,13 @@ void SceneTree::advance(double dt) {
     time_ += dt;
     process_frame.emit();
     {
-        auto order = walk_order();
+        auto order = busy_list(process_list_, process_list_at_, process_idle_found_, &Node::process_idle_);
         for (const auto& ref : *order) {
             Node* n = ref.get();
-            if (n && n->tree_ == this && n->process_on_) n->process(dt);
+            if (n && n->tree_ == this && n->process_on_) {
+                n->process(dt);
+                if (Node* m = ref.get(); m && m->process_idle_) process_idle_found_ = true;
+            }
         }
     }
 

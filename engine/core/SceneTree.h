@@ -166,6 +166,13 @@ private:
     }
     uint64_t structure_version_ = next_structure_stamp();
     uint64_t order_version_ = 0;
+    // The walk order without the nodes found idle, one per hook; rebuilt when the order changes
+    // or a node is found idle.
+    using NodeList = std::shared_ptr<const std::vector<Ref<Node>>>;
+    NodeList process_list_, physics_list_;
+    uint64_t process_list_at_ = 0, physics_list_at_ = 0;
+    bool process_idle_found_ = false, physics_idle_found_ = false;
+    NodeList busy_list(NodeList& list, uint64_t& at, bool& idle_found, bool Node::*idle);
     bool any_priority_ = false;
 
     double time_ = 0.0;

@@ -136,6 +136,54 @@ TEST(SceneTree, ProcessPriorityRunsFirstThenTreeOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"process Early", "process Plain1", "process Plain2"}));
 }
 
+// The tree stops calling nodes whose process hooks do nothing; what does process must keep
+// being called as it is turned on later, added under idle nodes, moved, reordered or removed.
+struct PhysicsProbe : Node {
+    std::vector<std::string>* log;
+    PhysicsProbe(std::string n, std::vector<std::string>* l) : Node(std::move(n)), log(l) {}
+    void physics_process(double) override { log->push_back("physics " + name()); }
+};
+
+TEST(SceneTree, IdleNodesAreSkippedWithoutLosingNodesThatProcess) {
+    std::vector<std::string> log;
+    SceneTree tree;
+    Node* holder = tree.root()->create_child<Node>("Holder");
+    for (int i = 0; i < 20; ++i) holder->create_child<Node>("Idle")->create_child<Node>("Leaf");
+    auto* late = tree.root()->create_child<Probe>("Late", &log);
+    late->set_process(false);
+    auto* phys = tree.root()->create_child<PhysicsProbe>("Phys", &log);
+    phys->set_physics_process(false);
+    auto frame = [&] {
+        log.clear();
+        tree.advance(1.0 / 60);
+        return log;
+    };
+    using L = std::vector<std::string>;
+    EXPECT_EQ(frame(), L{});
+    EXPECT_EQ(frame(), L{});
+
+    late->set_process(true);  // starts processing after its idle neighbours were passed over
+    phys->set_physics_process(true);
+    EXPECT_EQ(frame(), (L{"physics Phys", "process Late"}));
+
+    // A new node under an idle branch, and a processing node moved under another one.
+    Node* leaf = holder->get_child(3)->get_child(0);
+    leaf->create_child<Probe>("Added", &log);
+    late->reparent(holder->get_child(7));
+    EXPECT_EQ(frame(), (L{"physics Phys", "process Added", "process Late"}));
+
+    late->set_process_priority(-1);
+    EXPECT_EQ(frame(), (L{"physics Phys", "process Late", "process Added"}));
+
+    // Off again, and gone from the tree.
+    late->set_process(false);
+    phys->set_physics_process(false);
+    leaf->remove_child(leaf->get_child(0)).reset();
+    EXPECT_EQ(frame(), L{});
+    late->set_process(true);
+    EXPECT_EQ(frame(), L{"process Late"});
+}
+
 TEST(SceneTree, ChangeSceneKeepsSingletonsAndReparentMovesLiveNode) {
     SceneTree tree;
     Node* single = tree.root()->create_child<Node>("gamestate");
