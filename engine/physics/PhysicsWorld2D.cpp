@@ -25,11 +25,15 @@ struct AreaShapes {
 
 uint64_t mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL; }
 
-AreaShapes gather(Area2D* a, size_t order) {
-    AreaShapes s;
+// Fills `s` afresh, keeping its vectors' memory.
+void gather(AreaShapes& s, Area2D* a, size_t order) {
     s.area = a;
     s.order = order;
     s.canvas = a->get_canvas_layer();
+    s.shapes.clear();
+    s.index.clear();
+    s.bounds = Rect2();
+    s.seen_as = 0;
     const auto& shapes = a->shapes();
     for (size_t i = 0; i < shapes.size(); ++i) {
         if (!shapes[i]->is_active()) continue;
@@ -42,6 +46,20 @@ AreaShapes gather(Area2D* a, size_t order) {
     s.seen_as = mix(mix(mix(s.seen_as, a->get_collision_layer()), a->get_collision_mask()),
                     (a->is_monitoring() ? 1u : 0u) | (a->is_monitorable() ? 2u : 0u));
     s.seen_as = mix(s.seen_as, reinterpret_cast<uintptr_t>(s.canvas)) | 1;  // never 0
+}
+
+// What a step works in, kept between steps so a step of thousands of areas allocates next to
+// nothing. Nothing in it is read once handlers start running, so a step they cause is safe.
+struct StepScratch {
+    std::vector<AreaShapes> all;
+    std::vector<char> still;
+    std::vector<std::vector<size_t>> found;
+    std::vector<std::pair<uint64_t, size_t>> grid;
+    std::vector<size_t> wide, met;
+};
+
+StepScratch& step_scratch() {
+    static thread_local StepScratch s;
     return s;
 }
 
@@ -107,24 +125,29 @@ const std::vector<Area2D*>& PhysicsWorld2D::areas() const {
 
 void PhysicsWorld2D::step() {
     const std::vector<Area2D*>& list = areas();
-    std::vector<AreaShapes> all;
-    all.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) all.push_back(gather(list[i], i));
+    StepScratch& sc = step_scratch();
+    std::vector<AreaShapes>& all = sc.all;
+    if (all.size() < list.size()) all.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) gather(all[i], list[i], i);
+    const size_t count = list.size();
     // An area seen as it was at the last step, against another such, overlaps as it did then:
     // most of a zone stands still, and the exact test is most of a step.
-    std::vector<char> still(all.size());
-    for (size_t i = 0; i < all.size(); ++i) {
+    std::vector<char>& still = sc.still;
+    still.assign(count, 0);
+    for (size_t i = 0; i < count; ++i) {
         still[i] = all[i].area->stepped_as_ == all[i].seen_as;
         all[i].area->stepped_as_ = all[i].seen_as;
     }
 
     // Broad phase: seen areas go into a uniform grid of their boxes; each monitoring area
     // tests only what shares a cell with it. Lists come out in tree order (sorted below).
-    std::vector<std::vector<size_t>> found(all.size());
+    std::vector<std::vector<size_t>>& found = sc.found;
+    if (found.size() < count) found.resize(count);
+    for (size_t i = 0; i < count; ++i) found[i].clear();
     double span = 0.0;
     size_t boxed = 0;
-    for (const AreaShapes& a : all)
-        if (!a.shapes.empty()) {
+    for (size_t i = 0; i < count; ++i)
+        if (const AreaShapes& a = all[i]; !a.shapes.empty()) {
             span += std::max(a.bounds.size.x, a.bounds.size.y);
             ++boxed;
         }
@@ -139,9 +162,11 @@ void PhysicsWorld2D::step() {
         };
         auto key = [](long x, long y) { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y); };
         constexpr long kMaxCells = 64;  // boxes wider than this many cells are tested against everyone
-        std::vector<std::pair<uint64_t, size_t>> grid;
-        std::vector<size_t> wide;
-        for (size_t i = 0; i < all.size(); ++i) {
+        std::vector<std::pair<uint64_t, size_t>>& grid = sc.grid;
+        std::vector<size_t>& wide = sc.wide;
+        grid.clear();
+        wide.clear();
+        for (size_t i = 0; i < count; ++i) {
             const AreaShapes& b = all[i];
             if (b.shapes.empty() || !b.area->is_monitorable()) continue;
             const Cells c = cells_of(b.bounds);
@@ -153,7 +178,8 @@ void PhysicsWorld2D::step() {
                 for (long y = c.y0; y <= c.y1; ++y) grid.emplace_back(key(x, y), i);
         }
         std::sort(grid.begin(), grid.end());
-        std::vector<size_t> met(all.size(), SIZE_MAX);  // last seer that tested each area
+        std::vector<size_t>& met = sc.met;  // last seer that tested each area
+        met.assign(count, SIZE_MAX);
         auto test = [&](size_t i, size_t j) {
             if (i == j || met[j] == i) return;
             met[j] = i;
@@ -163,13 +189,13 @@ void PhysicsWorld2D::step() {
             if (!boxes_meet(a.bounds, b.bounds)) return;
             if (still[i] && still[j] ? a.area->overlaps_area(b.area) : any_overlap(a, b)) found[i].push_back(j);
         };
-        for (size_t i = 0; i < all.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             const AreaShapes& a = all[i];
             if (a.shapes.empty() || !a.area->is_monitoring()) continue;
             for (size_t j : wide) test(i, j);
             const Cells c = cells_of(a.bounds);
             if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
-                for (size_t j = 0; j < all.size(); ++j)
+                for (size_t j = 0; j < count; ++j)
                     if (!all[j].shapes.empty() && all[j].area->is_monitorable()) test(i, j);
                 continue;
             }
@@ -188,7 +214,7 @@ void PhysicsWorld2D::step() {
         std::vector<Ref<Area2D>> exited, entered;
     };
     std::vector<Change> changes;
-    for (size_t i = 0; i < all.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         Area2D* a = all[i].area;
         if (found[i].empty() && a->overlaps_.empty()) continue;  // nothing seen before or now
         std::sort(found[i].begin(), found[i].end());
