@@ -21,6 +21,9 @@ struct AreaShapes {
     Rect2 bounds;
     size_t order = 0;
     uint64_t seen_as = 0;  // what decides its overlaps: placed shapes, flags, canvas
+    // The area's flags, copied so the pair tests do not reach into thousands of areas.
+    bool monitoring = false, monitorable = false;
+    uint32_t layer = 0, mask = 0;
 };
 
 uint64_t mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2))) * 0x100000001b3ULL; }
@@ -43,8 +46,11 @@ void gather(AreaShapes& s, Area2D* a, size_t order) {
         s.index.push_back(static_cast<int>(i));
         s.seen_as = mix(mix(s.seen_as, shapes[i]->placed_stamp()), i);
     }
-    s.seen_as = mix(mix(mix(s.seen_as, a->get_collision_layer()), a->get_collision_mask()),
-                    (a->is_monitoring() ? 1u : 0u) | (a->is_monitorable() ? 2u : 0u));
+    s.monitoring = a->is_monitoring();
+    s.monitorable = a->is_monitorable();
+    s.layer = a->get_collision_layer();
+    s.mask = a->get_collision_mask();
+    s.seen_as = mix(mix(mix(s.seen_as, s.layer), s.mask), (s.monitoring ? 1u : 0u) | (s.monitorable ? 2u : 0u));
     s.seen_as = mix(s.seen_as, reinterpret_cast<uintptr_t>(s.canvas)) | 1;  // never 0
 }
 
@@ -55,7 +61,7 @@ struct StepScratch {
     std::vector<char> still;
     std::vector<std::vector<size_t>> found;
     std::vector<std::pair<uint64_t, size_t>> grid;
-    std::vector<size_t> wide, met;
+    std::vector<size_t> wide, met, was;
 };
 
 StepScratch& step_scratch() {
@@ -75,8 +81,8 @@ bool any_overlap(const AreaShapes& a, const AreaShapes& b) {
     return false;
 }
 
-bool sees(const Area2D* a, const Area2D* b) {
-    return a->is_monitoring() && b->is_monitorable() && (a->get_collision_mask() & b->get_collision_layer()) != 0;
+bool sees(const AreaShapes& a, const AreaShapes& b) {
+    return a.monitoring && b.monitorable && (a.mask & b.layer) != 0;
 }
 
 int canvas_rank(const Area2D* a) {
@@ -168,7 +174,7 @@ void PhysicsWorld2D::step() {
         wide.clear();
         for (size_t i = 0; i < count; ++i) {
             const AreaShapes& b = all[i];
-            if (b.shapes.empty() || !b.area->is_monitorable()) continue;
+            if (b.shapes.empty() || !b.monitorable) continue;
             const Cells c = cells_of(b.bounds);
             if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
                 wide.push_back(i);
@@ -180,23 +186,35 @@ void PhysicsWorld2D::step() {
         std::sort(grid.begin(), grid.end());
         std::vector<size_t>& met = sc.met;  // last seer that tested each area
         met.assign(count, SIZE_MAX);
+        std::vector<size_t>& was = sc.was;  // the seer's overlaps at the last step, as indices
         auto test = [&](size_t i, size_t j) {
             if (i == j || met[j] == i) return;
             met[j] = i;
             const AreaShapes& a = all[i];
             const AreaShapes& b = all[j];
-            if (a.canvas != b.canvas || !sees(a.area, b.area)) return;
+            if (a.canvas != b.canvas || !sees(a, b)) return;
             if (!boxes_meet(a.bounds, b.bounds)) return;
-            if (still[i] && still[j] ? a.area->overlaps_area(b.area) : any_overlap(a, b)) found[i].push_back(j);
+            if (still[i] && still[j] ? std::find(was.begin(), was.end(), j) != was.end() : any_overlap(a, b))
+                found[i].push_back(j);
         };
         for (size_t i = 0; i < count; ++i) {
             const AreaShapes& a = all[i];
-            if (a.shapes.empty() || !a.area->is_monitoring()) continue;
+            if (a.shapes.empty() || !a.monitoring) continue;
+            // Where its last partners stand in this step (the list is in tree order).
+            was.clear();
+            if (still[i])
+                for (const auto& r : a.area->overlaps_) {
+                    const Area2D* o = r.get();
+                    if (!o) continue;
+                    auto at = std::lower_bound(list.begin(), list.end(), o->tree_order(),
+                                               [](const Area2D* x, uint64_t t) { return x->tree_order() < t; });
+                    if (at != list.end() && *at == o) was.push_back(static_cast<size_t>(at - list.begin()));
+                }
             for (size_t j : wide) test(i, j);
             const Cells c = cells_of(a.bounds);
             if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
                 for (size_t j = 0; j < count; ++j)
-                    if (!all[j].shapes.empty() && all[j].area->is_monitorable()) test(i, j);
+                    if (!all[j].shapes.empty() && all[j].monitorable) test(i, j);
                 continue;
             }
             for (long x = c.x0; x <= c.x1; ++x)
