@@ -89,6 +89,7 @@ private:
     // What the last physics step saw of this area (its placed shapes, flags and canvas); 0
     // before its first step in the tree.
     uint64_t stepped_as_ = 0;
+    size_t step_slot_ = 0;  // its place in the last step's list (checked before use)
     PhysicsWorld2D* world_ = nullptr;
     mutable std::vector<CollisionShape2D*> shape_cache_;
     mutable uint64_t shapes_at_ = 0;  // structure version of shape_cache_; 0: none

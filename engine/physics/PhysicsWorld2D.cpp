@@ -134,7 +134,10 @@ void PhysicsWorld2D::step() {
     StepScratch& sc = step_scratch();
     std::vector<AreaShapes>& all = sc.all;
     if (all.size() < list.size()) all.resize(list.size());
-    for (size_t i = 0; i < list.size(); ++i) gather(all[i], list[i], i);
+    for (size_t i = 0; i < list.size(); ++i) {
+        gather(all[i], list[i], i);
+        list[i]->step_slot_ = i;
+    }
     const size_t count = list.size();
     // An area seen as it was at the last step, against another such, overlaps as it did then:
     // most of a zone stands still, and the exact test is most of a step.
@@ -200,16 +203,12 @@ void PhysicsWorld2D::step() {
         for (size_t i = 0; i < count; ++i) {
             const AreaShapes& a = all[i];
             if (a.shapes.empty() || !a.monitoring) continue;
-            // Where its last partners stand in this step (the list is in tree order).
+            // Where its last partners stand in this step.
             was.clear();
             if (still[i])
-                for (const auto& r : a.area->overlaps_) {
-                    const Area2D* o = r.get();
-                    if (!o) continue;
-                    auto at = std::lower_bound(list.begin(), list.end(), o->tree_order(),
-                                               [](const Area2D* x, uint64_t t) { return x->tree_order() < t; });
-                    if (at != list.end() && *at == o) was.push_back(static_cast<size_t>(at - list.begin()));
-                }
+                for (const auto& r : a.area->overlaps_)
+                    if (const Area2D* o = r.get(); o && o->step_slot_ < count && all[o->step_slot_].area == o)
+                        was.push_back(o->step_slot_);
             for (size_t j : wide) test(i, j);
             const Cells c = cells_of(a.bounds);
             if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
