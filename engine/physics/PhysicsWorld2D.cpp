@@ -60,8 +60,8 @@ struct StepScratch {
     std::vector<AreaShapes> all;
     std::vector<char> still;
     std::vector<std::vector<size_t>> found;
-    std::vector<std::pair<uint64_t, size_t>> grid;
-    std::vector<size_t> wide, met, was;
+    std::vector<std::pair<uint64_t, size_t>> grid, moved_grid;
+    std::vector<size_t> wide, moved_wide, met, was;
 };
 
 StepScratch& step_scratch() {
@@ -171,22 +171,37 @@ void PhysicsWorld2D::step() {
         };
         auto key = [](long x, long y) { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y); };
         constexpr long kMaxCells = 64;  // boxes wider than this many cells are tested against everyone
+        // Two grids: every seen area, and only those that moved. A still seer's answer against
+        // another still area is whether they overlapped at the last step, so it need only look
+        // at its last partners and at what moved (boxes that meet always share a cell).
         std::vector<std::pair<uint64_t, size_t>>& grid = sc.grid;
+        std::vector<std::pair<uint64_t, size_t>>& moved_grid = sc.moved_grid;
         std::vector<size_t>& wide = sc.wide;
+        std::vector<size_t>& moved_wide = sc.moved_wide;
         grid.clear();
+        moved_grid.clear();
         wide.clear();
+        moved_wide.clear();
+        bool moved_seer = false;
+        for (size_t i = 0; i < count; ++i)
+            moved_seer |= !still[i] && !all[i].shapes.empty() && all[i].monitoring;
         for (size_t i = 0; i < count; ++i) {
             const AreaShapes& b = all[i];
             if (b.shapes.empty() || !b.monitorable) continue;
             const Cells c = cells_of(b.bounds);
             if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
-                wide.push_back(i);
+                if (moved_seer) wide.push_back(i);
+                if (!still[i]) moved_wide.push_back(i);
                 continue;
             }
             for (long x = c.x0; x <= c.x1; ++x)
-                for (long y = c.y0; y <= c.y1; ++y) grid.emplace_back(key(x, y), i);
+                for (long y = c.y0; y <= c.y1; ++y) {
+                    if (moved_seer) grid.emplace_back(key(x, y), i);
+                    if (!still[i]) moved_grid.emplace_back(key(x, y), i);
+                }
         }
         std::sort(grid.begin(), grid.end());
+        std::sort(moved_grid.begin(), moved_grid.end());
         std::vector<size_t>& met = sc.met;  // last seer that tested each area
         met.assign(count, SIZE_MAX);
         std::vector<size_t>& was = sc.was;  // the seer's overlaps at the last step, as indices
@@ -195,7 +210,7 @@ void PhysicsWorld2D::step() {
             met[j] = i;
             const AreaShapes& a = all[i];
             const AreaShapes& b = all[j];
-            if (a.canvas != b.canvas || !sees(a, b)) return;
+            if (b.shapes.empty() || a.canvas != b.canvas || !sees(a, b)) return;
             if (!boxes_meet(a.bounds, b.bounds)) return;
             if (still[i] && still[j] ? std::find(was.begin(), was.end(), j) != was.end() : any_overlap(a, b))
                 found[i].push_back(j);
@@ -209,18 +224,20 @@ void PhysicsWorld2D::step() {
                 for (const auto& r : a.area->overlaps_)
                     if (const Area2D* o = r.get(); o && o->step_slot_ < count && all[o->step_slot_].area == o)
                         was.push_back(o->step_slot_);
-            for (size_t j : wide) test(i, j);
+            for (size_t j : was) test(i, j);
+            const auto& g = still[i] ? moved_grid : grid;
+            for (size_t j : still[i] ? moved_wide : wide) test(i, j);
             const Cells c = cells_of(a.bounds);
             if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMaxCells) {
                 for (size_t j = 0; j < count; ++j)
-                    if (!all[j].shapes.empty() && all[j].monitorable) test(i, j);
+                    if (!all[j].shapes.empty() && all[j].monitorable && !(still[i] && still[j])) test(i, j);
                 continue;
             }
             for (long x = c.x0; x <= c.x1; ++x)
                 for (long y = c.y0; y <= c.y1; ++y) {
                     const uint64_t k = key(x, y);
-                    auto it = std::lower_bound(grid.begin(), grid.end(), std::make_pair(k, size_t{0}));
-                    for (; it != grid.end() && it->first == k; ++it) test(i, it->second);
+                    auto it = std::lower_bound(g.begin(), g.end(), std::make_pair(k, size_t{0}));
+                    for (; it != g.end() && it->first == k; ++it) test(i, it->second);
                 }
         }
     }
