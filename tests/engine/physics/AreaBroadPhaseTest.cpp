@@ -147,6 +147,9 @@ struct Layout {
     double spread;       // areas placed in [0, spread)^2
     double small, wide;  // radius of most areas, and of every tenth
     bool on_layer;       // every third area on a CanvasLayer
+    // 0: every area moves between steps; n: a changing one in n moves and the rest stand
+    // still, so still areas answer from their last step beside areas that moved into them.
+    int move_every = 0;
 };
 
 class AreaBroadPhase : public ::testing::TestWithParam<Layout> {};
@@ -169,11 +172,14 @@ TEST_P(AreaBroadPhase, ListsMatchTestingEveryPair) {
         a->set_collision_mask(i % 7 == 0 ? 0b010u : 0b111u);
         made.push_back(a);
     }
-    for (int round = 0; round < 3; ++round) {
+    const int rounds = l.move_every ? 6 : 3;
+    for (int round = 0; round < rounds; ++round) {
         step(tree);
         for (Area2D* a : made)
             ASSERT_EQ(a->get_overlapping_areas(), expected_overlaps(tree, a)) << l.name << " " << a->name();
-        for (Area2D* a : made) a->set_position(a->get_position() + Vector2(rng.randf() - 0.5, rng.randf() - 0.5) * l.small * 4);
+        for (size_t i = 0; i < made.size(); ++i)
+            if (!l.move_every || static_cast<int>(i + round) % l.move_every == 0)
+                made[i]->set_position(made[i]->get_position() + Vector2(rng.randf() - 0.5, rng.randf() - 0.5) * l.small * 4);
     }
 }
 
@@ -182,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, AreaBroadPhase,
                                            Layout{"sparse", 120, 3000, 10, 10, false},
                                            Layout{"wide_ones", 120, 600, 6, 400, false},
                                            Layout{"layered", 120, 300, 10, 60, true},
-                                           Layout{"all_wide", 40, 100, 300, 300, false}),
+                                           Layout{"all_wide", 40, 100, 300, 300, false},
+                                           Layout{"crowded_mostly_still", 150, 200, 8, 8, false, 5},
+                                           Layout{"wide_mostly_still", 120, 600, 6, 400, false, 4},
+                                           Layout{"layered_mostly_still", 120, 300, 10, 60, true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
