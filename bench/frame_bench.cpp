@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchZone.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
@@ -134,49 +135,7 @@ BENCHMARK(BM_LateGameHomeFrameParts)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benc
 void BM_PlainSdlLateGameSprites(benchmark::State& state) {
     LateGame zone;
     zone.draw();  // settles the draw order
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surface);
-    struct Copy {
-        SDL_Texture* tex;
-        SDL_Rect src;
-        SDL_FRect dst;
-        bool flip;
-    };
-    std::map<const mv::Texture*, SDL_Texture*> made;
-    std::vector<Copy> copies;
-    for (mv::CanvasItem* item : mv::last_draw_order()) {
-        auto* s = dynamic_cast<mv::Sprite*>(item);
-        if (!s || !s->get_texture()) continue;
-        const mv::Texture* t = s->get_texture().get();
-        SDL_Texture*& tex = made[t];
-        if (!tex) {
-            SDL_Surface* src = t->image().to_surface();
-            tex = SDL_CreateTextureFromSurface(ren, src);
-            SDL_FreeSurface(src);
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        }
-        const mv::Rect2 sr = s->get_source_rect();
-        const mv::Rect2 lr = s->get_rect();
-        const mv::Transform2D xf = s->get_global_transform_with_canvas();
-        const mv::Vector2 a = xf.xform(lr.position), b = xf.xform(lr.position + lr.size);
-        copies.push_back({tex,
-                          {int(sr.position.x), int(sr.position.y), int(sr.size.x), int(sr.size.y)},
-                          {float(std::min(a.x, b.x)), float(std::min(a.y, b.y)), float(std::abs(b.x - a.x)),
-                           float(std::abs(b.y - a.y))},
-                          (a.x > b.x) != s->is_flipped_h()});
-    }
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-        SDL_RenderClear(ren);
-        for (const Copy& c : copies)
-            SDL_RenderCopyExF(ren, c.tex, &c.src, &c.dst, 0.0, nullptr, c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        SDL_RenderFlush(ren);
-    }
-    state.counters["sprites"] = static_cast<double>(copies.size());
-    for (auto& [t, tex] : made) SDL_DestroyTexture(tex);
-    SDL_DestroyRenderer(ren);
-    SDL_FreeSurface(surface);
+    bench::plain_sdl_loop(state, kW, kH);
 }
 BENCHMARK(BM_PlainSdlLateGameSprites)->Unit(benchmark::kMillisecond);
 
