@@ -115,6 +115,7 @@ void BM_LateGameHomeFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(zone.objects());
     state.counters["sprites"] = static_cast<double>(sprites);
     state.counters["draw_calls"] = zone.screen->draw_calls();
+    state.counters["kept_copies"] = static_cast<double>(zone.screen->kept_copies());
     state.counters["areas"] = static_cast<double>(mv::PhysicsWorld2D::for_tree(zone.tree.get())->areas().size());
 }
 BENCHMARK(BM_LateGameHomeFrame)->Unit(benchmark::kMillisecond);

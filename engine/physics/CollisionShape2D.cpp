@@ -39,11 +39,19 @@ bool CollisionShape2D::contains_canvas_point(const Vector2& p) const {
     return shape_.contains_local(xf.affine_inverse().xform(p));
 }
 
-void CollisionShape2D::set_debug_draw(bool on) { g_debug_draw = on; }
+void CollisionShape2D::set_debug_draw(bool on) {
+    if (on == g_debug_draw) return;
+    g_debug_draw = on;
+    recheck_drawing();  // shapes drew nothing while it was off
+}
 bool CollisionShape2D::debug_draw() { return g_debug_draw; }
 
 void CollisionShape2D::draw(DrawContext& ctx) {
-    if (!g_debug_draw || !shape_.is_valid()) return;
+    if (!g_debug_draw) {
+        CanvasItem::draw(ctx);  // nothing to draw until the debug view is on
+        return;
+    }
+    if (!shape_.is_valid()) return;
     Color c = disabled_ ? Color(0.6, 0.6, 0.6, 0.5) : Color(0.2, 0.6, 1.0, 0.8);
     switch (shape_.type) {
         case Shape2D::Type::Rectangle: {

@@ -63,7 +63,26 @@ void DrawContext::draw_quad(Texture* tex, const Vector2 pos[4], const Vector2 uv
 
 CanvasItem::CanvasItem(std::string name) : Node(std::move(name)) {}
 
-void CanvasItem::draw(DrawContext&) {}
+namespace {
+uint64_t g_quiet_epoch = 1;
+uint64_t g_drawing_version = 1;
+}  // namespace
+
+void DrawHook::changed() { CanvasItem::recheck_drawing(); }
+
+uint64_t CanvasItem::quiet_epoch() { return g_quiet_epoch; }
+uint64_t CanvasItem::drawing_version() { return g_drawing_version; }
+
+void CanvasItem::recheck_drawing() {
+    ++g_quiet_epoch;
+    ++g_drawing_version;
+}
+
+void CanvasItem::draw(DrawContext&) {
+    if (quiet_at_ == g_quiet_epoch) return;
+    quiet_at_ = g_quiet_epoch;
+    ++g_drawing_version;
+}
 
 void CanvasItem::set_visible(bool v) {
     if (v == visible_) return;

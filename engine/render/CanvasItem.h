@@ -53,6 +53,28 @@ struct DrawContext {
     Color tint(Color c) const { return c * modulate; }
 };
 
+// on_draw: a std::function whose setting the draw walk hears of, since an item that had none
+// may be left out of the walk.
+class DrawHook {
+public:
+    using Fn = std::function<void(DrawContext&)>;
+    DrawHook() = default;
+    DrawHook(const DrawHook&) = delete;
+    DrawHook& operator=(const DrawHook&) = delete;
+    template <class F>
+    DrawHook& operator=(F&& f) {
+        fn_ = std::forward<F>(f);
+        changed();
+        return *this;
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    void operator()(DrawContext& ctx) const { fn_(ctx); }
+
+private:
+    static void changed();
+    Fn fn_;
+};
+
 class CanvasItem : public Node {
 public:
     explicit CanvasItem(std::string name = "CanvasItem");
@@ -92,10 +114,19 @@ public:
     void set_blend_mode(BlendMode b) { blend_ = b; }
 
     // ---- drawing
-    // Immediate mode: called every frame the item is visible. The default draws nothing.
+    // Immediate mode: called every frame the item is visible. The default draws nothing, and
+    // marks the item as one that draws nothing: the walk leaves it out from then on (and
+    // whole branches of such items), while it has no on_draw. So an override must not call
+    // the default one and then draw.
     virtual void draw(DrawContext& ctx);
     // Extra drawing without subclassing; runs after draw().
-    std::function<void(DrawContext&)> on_draw;
+    DrawHook on_draw;
+    bool draws_nothing() const { return quiet_at_ == quiet_epoch() && !on_draw; }
+    // Every item may draw again until its next draw() says otherwise (a draw that depends on
+    // something global, such as the shapes' debug view, changed).
+    static void recheck_drawing();
+    // Moves on whenever an item is newly found to draw nothing, or recheck_drawing() is called.
+    static uint64_t drawing_version();
     void queue_redraw() {}  // drawing is redone every frame
 
     // ---- transforms
@@ -142,6 +173,8 @@ private:
     // never leaves it stale.
     mutable Transform2D global_;
     mutable uint64_t global_at_ = 0;
+    uint64_t quiet_at_ = 0;  // the epoch in which the default draw() ran
+    static uint64_t quiet_epoch();
     static void stale_below(Node* n);
     bool visible_ = true;
     bool z_relative_ = true;

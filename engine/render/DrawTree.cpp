@@ -57,13 +57,14 @@ public:
         CanvasItem* item = nullptr;
         CanvasLayer* layer = nullptr;
         bool holds_layer = false;  // a CanvasLayer at or below it
-        // Neither it nor anything below it is a CanvasItem or a layer (timers, plain holders):
-        // nothing to draw, so the walk need not touch it.
+        // Nothing at or below it draws or is a layer (timers, areas, markers, plain holders):
+        // the walk need not touch it.
         bool inert = false;
     };
     std::unordered_map<const Node*, Kind> kind_of;
     Ref<SceneTree> kinds_tree;  // a Ref: a later tree at the same address starts afresh
     uint64_t kinds_at = 0;
+    uint64_t drawing_at = 0;  // CanvasItem::drawing_version() when learnt
 
     // The kinds of each parent's children side by side, so a walk looks up once per parent
     // rather than once per child (the lookups' cache misses were most of a walk).
@@ -74,7 +75,7 @@ public:
         k.item = dynamic_cast<CanvasItem*>(n);
         k.layer = k.item ? nullptr : dynamic_cast<CanvasLayer*>(n);
         bool holds = k.layer != nullptr;
-        bool inert = !k.item && !k.layer;
+        bool inert = !k.layer && (!k.item || k.item->draws_nothing());
         const auto& children = n->get_children();
         if (!children.empty()) {
             std::vector<Kind> kids;
@@ -116,12 +117,14 @@ public:
             learn(start);
             return;
         }
-        if (t == kinds_tree.get() && kinds_at == t->structure_version()) return;
+        const uint64_t drawing = CanvasItem::drawing_version();
+        if (t == kinds_tree.get() && kinds_at == t->structure_version() && drawing_at == drawing) return;
         kind_of.clear();
         kids_of.clear();
         learn(t->root());
         kinds_tree = Ref<SceneTree>(t);
         kinds_at = t->structure_version();
+        drawing_at = drawing;
     }
 
     const Kind& kind(Node* n) {
@@ -158,7 +161,9 @@ public:
     }
 
     void visit(Node* n, const Inherit& in, Canvas* canvas) {
-        if (CanvasItem* ci = kind(n).item)
+        const Kind& k = kind(n);
+        if (k.inert) return;
+        if (CanvasItem* ci = k.item)
             visit_item(ci, in, canvas, false);
         else
             visit_other(n, in, canvas);
@@ -182,14 +187,16 @@ public:
         const std::vector<Kind>& ks = kids(n);
         const auto& children = n->get_children();
         for (size_t i = 0; i < ks.size(); ++i) {
+            if (ks[i].inert) continue;
             if (ks[i].item)
                 visit_item(ks[i].item, in, canvas, false);
-            else if (!ks[i].inert)
+            else
                 visit_other(children[i], in, canvas);
         }
     }
 
     void emit(CanvasItem* ci, const Inherit& mine, Canvas* canvas) {
+        if (ci->draws_nothing()) return;  // a holder of things that draw
         canvas->entries.push_back(Entry{ci, mine.xf, mine.mod, mine.z});
     }
 
@@ -235,16 +242,17 @@ public:
         }
         const std::vector<Kind>& ks = kids(ci);
         bool any_behind = false;
-        for (const Kind& k : ks) any_behind |= k.item && k.item->is_show_behind_parent();
+        for (const Kind& k : ks) any_behind |= !k.inert && k.item && k.item->is_show_behind_parent();
         if (any_behind)
             for (const Kind& k : ks)
-                if (k.item && k.item->is_show_behind_parent()) visit_item(k.item, mine, canvas, false);
+                if (!k.inert && k.item && k.item->is_show_behind_parent()) visit_item(k.item, mine, canvas, false);
         emit(ci, mine, canvas);
         for (size_t i = 0; i < ks.size(); ++i) {
+            if (ks[i].inert) continue;
             CanvasItem* k = ks[i].item;
-            if (!k) {
-                if (!ks[i].inert) visit_other(children[i], mine, canvas);
-            } else if (!(any_behind && k->is_show_behind_parent()))
+            if (!k)
+                visit_other(children[i], mine, canvas);
+            else if (!(any_behind && k->is_show_behind_parent()))
                 visit_item(k, mine, canvas, false);
         }
     }
@@ -258,6 +266,7 @@ public:
         for (size_t i = 0; i < ks.size(); ++i) {
             Node* ch = children[i];
             const Kind& kch = ks[i];
+            if (kch.inert) continue;
             if (CanvasItem* ci = kch.item) {
                 if (!ci->is_visible()) {
                     visit_layers_only(ci, canvas);
@@ -273,7 +282,7 @@ public:
                 }
             } else if (kch.layer) {
                 visit(ch, from, canvas);
-            } else if (!kch.inert) {
+            } else {
                 collect_sorted(ch, from, canvas, units);
             }
         }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <unordered_map>
 
 #include "engine/core/Console.h"
 #include "engine/render/Triangulate.h"
@@ -66,7 +68,30 @@ struct Renderer::Batch {
     uint32_t v0 = 0, nv = 0, i0 = 0, ni = 0;
 };
 
+// A picture at one drawn size and mirroring.
+struct KeptKey {
+    uint64_t tex = 0, content = 0;
+    int sx = 0, sy = 0, sw = 0, sh = 0, w = 0, h = 0;
+    uint8_t flip = 0;
+    bool operator==(const KeptKey&) const = default;
+};
+struct KeptKeyHash {
+    size_t operator()(const KeptKey& k) const {
+        uint64_t h = k.tex * 0x9e3779b97f4a7c15ULL ^ k.content;
+        for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, static_cast<int>(k.flip)})
+            h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ULL;
+        return static_cast<size_t>(h);
+    }
+};
+struct Kept {
+    SDL_Texture* tex = nullptr;  // null: asked for once, not made yet
+    uint64_t used = 0;           // frame of the last use
+    size_t bytes = 0;
+};
+
 struct Renderer::Impl {
+    std::unordered_map<KeptKey, Kept, KeptKeyHash> kept;
+    size_t kept_bytes = 0, kept_made = 0;
     std::vector<Vertex> verts;
     std::vector<int> idx;
     std::vector<Batch> batches;
@@ -146,6 +171,7 @@ std::unique_ptr<Renderer> Renderer::create_window(const std::string& title, int 
 
 Renderer::~Renderer() {
     impl_->batches.clear();
+    drop_kept_copies();
     white_.reset();
     // Textures outlive us; they upload again to whoever draws them next.
     auto uploads = uploads_;
@@ -189,6 +215,7 @@ void Renderer::set_size(int w, int h) {
     for (Texture* t : uploads) t->release_gpu();
     targets_.clear();
     impl_->saved_clips.clear();
+    drop_kept_copies();
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
     renderer_ = nullptr;
@@ -213,12 +240,14 @@ void Renderer::begin_frame(Color clear) {
     SDL_RenderClear(renderer_);
     draw_calls_ = 0;
     triangles_ = 0;
+    ++frame_;
     in_frame_ = true;
     presented_ = false;
 }
 
 void Renderer::end_frame() {
     flush();
+    trim_kept_copies();
     last_draw_calls_ = draw_calls_;
     last_triangles_ = triangles_;
     in_frame_ = false;
@@ -340,6 +369,20 @@ void Renderer::submit_upright(const Batch& b) {
         // Mirrored positions and mirrored uvs cancel out.
         bool fh = (p0.x > p2.x) != (p0.u > p2.u);
         bool fv = (p0.y > p2.y) != (p0.v > p2.v);
+        // SDL places a copy at the truncated rectangle, so a kept copy goes there 1:1.
+        const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+        if (fh || fv || w != src.w || h != src.h) {
+            if (SDL_Texture* kept = kept_copy(b, src, w, h, fh, fv)) {
+                if (cr != 255 || cg != 255 || cb != 255) SDL_SetTextureColorMod(kept, cr, cg, cb);
+                if (ca != 255) SDL_SetTextureAlphaMod(kept, ca);
+                SDL_SetTextureBlendMode(kept, sdl_blend(b.blend));
+                const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), w, h};
+                SDL_RenderCopy(renderer_, kept, nullptr, &to);
+                if (cr != 255 || cg != 255 || cb != 255) SDL_SetTextureColorMod(kept, 255, 255, 255);
+                if (ca != 255) SDL_SetTextureAlphaMod(kept, 255);
+                continue;
+            }
+        }
         if (!fh && !fv && !clip_stretch(src, dst)) continue;
         if (fh || fv) {
             int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
@@ -351,6 +394,117 @@ void Renderer::submit_upright(const Batch& b) {
     if (cr != 255 || cg != 255 || cb != 255) SDL_SetTextureColorMod(b.sdl, 255, 255, 255);
     if (ca != 255) SDL_SetTextureAlphaMod(b.sdl, 255);
 }
+
+// SDL's software copy of a stretched picture stretches it into a scratch surface and blends
+// that, on every copy; a mirrored one adds a scratch copy and a flip. While the view holds still
+// the same copies come every frame, so a copy asked for a second time is made once and kept,
+// built just as SDL builds its scratch (the same pixels), and copied 1:1 from then on.
+SDL_Texture* Renderer::kept_copy(const Batch& b, const SDL_Rect& src, int w, int h, bool fh, bool fv) {
+    constexpr size_t kMaxBytes = 8u << 20;  // one copy; larger ones are clipped and stretched
+    Texture* t = b.tex;
+    if (!t || t->kind() != Texture::Kind::Static || !t->filter() || w <= 0 || h <= 0) return nullptr;
+    const Image& img = t->image();
+    if (img.width() != t->width() || img.height() != t->height()) return nullptr;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > img.width() || src.y + src.h > img.height()) return nullptr;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (bytes > kMaxBytes) return nullptr;
+    Impl& m = *impl_;
+    const KeptKey key{t->id(), t->content_version(), src.x, src.y, src.w, src.h, w, h,
+                      static_cast<uint8_t>((fh ? 1 : 0) | (fv ? 2 : 0))};
+    auto [it, fresh] = m.kept.try_emplace(key);
+    Kept& k = it->second;
+    k.used = frame_;
+    if (fresh || k.tex) return k.tex;  // the first ask only marks it: a glide never repeats one
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.data()), img.width(), img.height(),
+                                                           32, img.pitch(), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = from && sized;
+    if (ok) {
+        SDL_Rect part = src;
+        if (w == src.w && h == src.h)
+            ok = SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE) == 0 && SDL_BlitSurface(from, &part, sized, nullptr) == 0;
+        else
+            ok = SDL_SoftStretchLinear(from, &part, sized, nullptr) == 0;
+    }
+    // SDL mirrors a stretched or cut-out picture by way of an ARGB scratch, whose blending onto
+    // the output rounds a little apart from the picture's own format: keep the copy in it too.
+    const bool whole = src.x == 0 && src.y == 0 && src.w == img.width() && src.h == img.height();
+    const Uint32 format = (fh || fv) && !(whole && w == src.w && h == src.h) ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    if (ok && format != SDL_PIXELFORMAT_RGBA32)
+        ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, sized->pixels, sized->pitch, format, sized->pixels, sized->pitch) == 0;
+    if (ok && (fh || fv)) {
+        auto* px = static_cast<uint32_t*>(sized->pixels);
+        const int stride = sized->pitch / 4;
+        if (fv)
+            for (int y = 0; y < h / 2; ++y)
+                std::swap_ranges(px + y * stride, px + y * stride + w, px + (h - 1 - y) * stride);
+        if (fh)
+            for (int y = 0; y < h; ++y) std::reverse(px + y * stride, px + y * stride + w);
+    }
+    if (ok) {
+        k.tex = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+        ok = k.tex && SDL_UpdateTexture(k.tex, nullptr, sized->pixels, sized->pitch) == 0;
+        if (!ok && k.tex) {
+            SDL_DestroyTexture(k.tex);
+            k.tex = nullptr;
+        }
+    }
+    if (from) SDL_FreeSurface(from);
+    if (sized) SDL_FreeSurface(sized);
+    if (!ok) {
+        m.kept.erase(it);  // asked again, it is tried again
+        return nullptr;
+    }
+    k.bytes = bytes;
+    m.kept_bytes += bytes;
+    ++m.kept_made;
+    return k.tex;
+}
+
+// Copies not drawn for a while go, and the oldest go first past a memory ceiling.
+void Renderer::trim_kept_copies() {
+    constexpr uint64_t kUnusedFrames = 120;
+    constexpr size_t kCeiling = 96u << 20;
+    Impl& m = *impl_;
+    if (m.kept.empty() || (frame_ % 30 != 0 && m.kept_bytes <= kCeiling)) return;
+    std::vector<std::pair<uint64_t, KeptKey>> live;
+    for (auto it = m.kept.begin(); it != m.kept.end();) {
+        Kept& k = it->second;
+        if (frame_ - k.used > (k.tex ? kUnusedFrames : 2)) {
+            if (k.tex) {
+                SDL_DestroyTexture(k.tex);
+                m.kept_bytes -= k.bytes;
+                --m.kept_made;
+            }
+            it = m.kept.erase(it);
+        } else {
+            if (k.tex) live.emplace_back(k.used, it->first);
+            ++it;
+        }
+    }
+    if (m.kept_bytes <= kCeiling) return;
+    std::sort(live.begin(), live.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [used, key] : live) {
+        if (m.kept_bytes <= kCeiling) break;
+        auto it = m.kept.find(key);
+        SDL_DestroyTexture(it->second.tex);
+        m.kept_bytes -= it->second.bytes;
+        --m.kept_made;
+        m.kept.erase(it);
+    }
+}
+
+void Renderer::drop_kept_copies() {
+    Impl& m = *impl_;
+    for (auto& [key, k] : m.kept)
+        if (k.tex) SDL_DestroyTexture(k.tex);
+    m.kept.clear();
+    m.kept_bytes = 0;
+    m.kept_made = 0;
+}
+
+size_t Renderer::kept_copies() const { return impl_->kept_made; }
+size_t Renderer::kept_copy_bytes() const { return impl_->kept_bytes; }
 
 void Renderer::queue_lines(const Vector2* pts, int n, Color c, BlendMode blend) {
     if (n < 2) return;

@@ -84,6 +84,10 @@ public:
     size_t triangles() const { return last_triangles_; }
     int frame_draw_calls() const { return draw_calls_; }  // so far in the open frame
     bool in_frame() const { return in_frame_; }
+    // Software rasteriser: pictures kept ready at the size (and mirroring) they were last drawn
+    // at, so a view that holds still copies them 1:1.
+    size_t kept_copies() const;
+    size_t kept_copy_bytes() const;
     // When on, present() first copies the frame to memory so capture_last_frame() still works.
     void set_keep_last_frame(bool on) { keep_last_ = on; }
     // The last finished frame: the surface for a software target, the kept copy (or the back
@@ -153,6 +157,9 @@ private:
     void submit(Batch& b);
     void submit_upright(const Batch& b);
     bool clip_stretch(SDL_Rect& src, SDL_FRect& dst) const;
+    SDL_Texture* kept_copy(const Batch& b, const SDL_Rect& src, int w, int h, bool fh, bool fv);
+    void trim_kept_copies();
+    void drop_kept_copies();
     void apply_clip(const Batch& b);
     bool make_surface(int w, int h);
 
@@ -170,6 +177,7 @@ private:
     bool keep_last_ = false;
     bool in_frame_ = false;
     bool presented_ = false;
+    uint64_t frame_ = 0;  // frames begun
     int draw_calls_ = 0;
     int last_draw_calls_ = 0;
     size_t triangles_ = 0;

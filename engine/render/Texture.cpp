@@ -197,6 +197,7 @@ SDL_Texture* Texture::sdl_for(Renderer& r) {
     }
     if (dirty_) {
         r.flush_if_queued(this);
+        ++content_;
         if (!image_.empty() && image_.width() == w_ && image_.height() == h_) {
             if (kind_ == Kind::Target) {
                 // Targets get their pixels by being drawn to; seed them from the image once.

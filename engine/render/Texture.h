@@ -71,6 +71,8 @@ public:
     SDL_Texture* sdl_for(Renderer& r);
     void release_gpu();  // drops the upload (the image stays)
     uint64_t id() const { return id_; }
+    // Moves on each time new pixels reach the uploaded texture: copies made from them follow it.
+    uint64_t content_version() const { return content_; }
 
 private:
     Texture(int w, int h, Kind kind);
@@ -86,6 +88,7 @@ private:
     SDL_Texture* sdl_ = nullptr;
     Renderer* owner_ = nullptr;
     uint64_t id_ = 0;
+    uint64_t content_ = 0;
     std::shared_ptr<Texture> silhouette_;
 };
 

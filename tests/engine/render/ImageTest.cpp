@@ -12,14 +12,6 @@ using namespace mv::test;
 
 namespace {
 
-// A picture with distinct areas and a translucent corner, so codec mistakes show.
-Image sample_picture() {
-    Image img(40, 30, Color(0.2, 0.4, 0.8, 1));
-    img.fill_rect(0, 0, 20, 15, Color(1, 0, 0, 1));
-    img.fill_rect(20, 15, 20, 15, Color(0, 1, 0, 1));
-    img.fill_rect(30, 0, 10, 5, Color(1, 1, 1, 0.5));
-    return img;
-}
 
 Image checker(int w, int h, int cell) {
     Image img(w, h, Color(0, 0, 0, 1));

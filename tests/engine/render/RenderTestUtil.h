@@ -14,6 +14,24 @@ namespace mv::test {
 
 inline std::shared_ptr<Texture> solid_texture(int w, int h, Color c) { return Texture::from_image(Image(w, h, c)); }
 
+// A picture with distinct areas and a translucent corner, so codec, stretching and mirroring
+// mistakes show.
+inline Image sample_picture() {
+    Image img(40, 30, Color(0.2, 0.4, 0.8, 1));
+    img.fill_rect(0, 0, 20, 15, Color(1, 0, 0, 1));
+    img.fill_rect(20, 15, 20, 15, Color(0, 1, 0, 1));
+    img.fill_rect(30, 0, 10, 5, Color(1, 1, 1, 0.5));
+    return img;
+}
+
+// Four quadrants of 4 x 4 pixels: red, green / blue, white.
+inline Image quadrant_picture() {
+    Image pic(8, 8, Color(1, 0, 0, 1));
+    pic.fill_rect(4, 0, 4, 4, Color(0, 1, 0, 1));
+    pic.fill_rect(0, 4, 4, 4, Color(0, 0, 1, 1));
+    pic.fill_rect(4, 4, 4, 4, Color(1, 1, 1, 1));
+    return pic;
+}
 // Channels within `tol` (0..255 scale).
 inline ::testing::AssertionResult pixel_near(const Image& img, int x, int y, Color want, int tol = 3) {
     Color got = img.get_pixel(x, y);

@@ -126,11 +126,7 @@ TEST_F(RenderRenderer, TextureQuadFollowsAffineTransformSourceRegionAndFlips) {
 // fits: the part off the output is left out without moving what shows.
 TEST_F(RenderRenderer, StretchedPicturePastTheEdgesKeepsItsPlace) {
     // Four quadrants of 4 x 4 pixels, stretched 25 times to 200 x 200.
-    Image pic(8, 8, Color(1, 0, 0, 1));
-    pic.fill_rect(4, 0, 4, 4, Color(0, 1, 0, 1));
-    pic.fill_rect(0, 4, 4, 4, Color(0, 0, 1, 1));
-    pic.fill_rect(4, 4, 4, 4, Color(1, 1, 1, 1));
-    auto tex = Texture::from_image(pic);
+    auto tex = Texture::from_image(quadrant_picture());
     tex->set_filter(false);
     const struct {
         const char* what;
@@ -325,4 +321,114 @@ TEST(RenderWindow, WindowBackendDrawsCapturesAndKeepsTheLastFrame) {
     ASSERT_EQ(last.width(), 160);
     EXPECT_TRUE(pixel_near(last, 15, 15, Color(1, 1, 0)));
     EXPECT_TRUE(pixel_near(last, 100, 100, Color(0, 0, 1)));
+}
+
+// The software target keeps stretched and mirrored pictures ready once a copy repeats. A kept
+// copy must give the very pixels SDL's own stretching gives, and must never outlive the
+// picture it was made from.
+namespace {
+
+TextureRef detailed_texture() { return Texture::from_image(sample_picture()); }
+
+struct Copy {
+    Vector2 at, scale;
+    Rect2 src;
+    Color mod;
+    bool flip_h, flip_v;
+};
+
+void draw_copies(Renderer& r, Texture& tex, const std::vector<Copy>& copies) {
+    r.begin_frame(Color(0.2, 0.2, 0.2, 1));
+    for (const Copy& c : copies) {
+        Rect2 size = c.src.has_area() ? Rect2(Vector2(), c.src.size) : Rect2(0, 0, tex.width(), tex.height());
+        r.draw_texture(tex, Transform2D(0, c.at, c.scale), size, c.src, c.mod, c.flip_h, c.flip_v);
+    }
+    r.end_frame();
+}
+
+}  // namespace
+
+TEST_F(RenderRenderer, KeptCopiesDrawTheSamePixelsAsStretchingEachFrame) {
+    auto tex = detailed_texture();
+    const std::vector<Copy> copies = {
+        {{5, 5}, {0.5, 0.5}, Rect2(), Color(), false, false},          // shrunk
+        {{40, 5}, {2.37, 1.61}, Rect2(), Color(), false, false},       // grown, unevenly
+        {{110, 5}, {1.5, 1.5}, Rect2(), Color(), true, false},         // mirrored
+        {{160, 5}, {0.8, 1.3}, Rect2(), Color(), true, true},          // both ways
+        {{210, 5}, {1, 1}, Rect2(), Color(), false, true},             // mirrored, own size
+        {{5, 80}, {3, 3}, Rect2(2, 2, 10, 10), Color(), false, false},  // part of it
+        {{60, 80}, {1.7, 1.7}, Rect2(), Color(1, 0.5, 0.2, 0.7), false, false},  // tinted, faded
+        {{120, 80}, {1.7, 1.7}, Rect2(), Color(0.3, 1, 1, 1), true, false},
+        {{180.6, 80.3}, {1.33, 0.77}, Rect2(), Color(), false, false},  // off the pixel grid
+    };
+    draw_copies(*r, *tex, copies);
+    const Image each_frame = r->capture();
+    EXPECT_EQ(r->kept_copies(), 0u) << "a copy asked for once is not kept";
+    for (int i = 0; i < 3; ++i) draw_copies(*r, *tex, copies);
+    EXPECT_EQ(r->kept_copies(), copies.size()) << "every stretched or mirrored copy is kept";
+    const Image kept = r->capture();
+    ASSERT_EQ(kept.width(), each_frame.width());
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) differ += kept.get_pixel(x, y) != each_frame.get_pixel(x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+TEST_F(RenderRenderer, KeptCopiesFollowThePictureTheyCameFrom) {
+    const std::vector<Copy> copy = {{{20, 20}, {2.5, 2.5}, Rect2(), Color(), true, false}};
+    auto tex = solid_texture(10, 10, Color(1, 0, 0, 1));
+    for (int i = 0; i < 3; ++i) draw_copies(*r, *tex, copy);
+    EXPECT_TRUE(pixel_near(r->capture(), 30, 30, Color(1, 0, 0)));
+    ASSERT_EQ(r->kept_copies(), 1u);
+
+    // New pixels in the same picture.
+    tex->set_image(Image(10, 10, Color(0, 1, 0, 1)));
+    draw_copies(*r, *tex, copy);
+    EXPECT_TRUE(pixel_near(r->capture(), 30, 30, Color(0, 1, 0)));
+    draw_copies(*r, *tex, copy);
+    EXPECT_TRUE(pixel_near(r->capture(), 30, 30, Color(0, 1, 0)));
+
+    // A picture gone and another made in its place (the allocator may reuse its address).
+    for (int k = 0; k < 4; ++k) {
+        tex = solid_texture(10, 10, k % 2 ? Color(1, 1, 0, 1) : Color(0, 0, 1, 1));
+        for (int i = 0; i < 3; ++i) draw_copies(*r, *tex, copy);
+        EXPECT_TRUE(pixel_near(r->capture(), 30, 30, k % 2 ? Color(1, 1, 0) : Color(0, 0, 1))) << k;
+    }
+}
+
+TEST_F(RenderRenderer, KeptCopiesAreMadeOnlyForRepeatsAndLetGo) {
+    auto tex = detailed_texture();
+    // A zoom glide: a new size every frame, none repeated, so nothing is made.
+    for (int i = 0; i < 40; ++i) draw_copies(*r, *tex, {{{10, 10}, {1.0 + 0.05 * i, 1.0 + 0.05 * i}, Rect2(), Color(), false, false}});
+    EXPECT_EQ(r->kept_copies(), 0u);
+    // Many sprites of one picture at one size in one frame: one copy serves them all.
+    std::vector<Copy> many;
+    for (int i = 0; i < 12; ++i) many.push_back({{10.0 + 20 * i, 100}, {0.7, 0.7}, Rect2(), Color(), false, false});
+    draw_copies(*r, *tex, many);
+    EXPECT_EQ(r->kept_copies(), 1u);
+    // Copies nobody draws any more go after a while.
+    for (int i = 0; i < 200; ++i) draw_copies(*r, *tex, {});
+    EXPECT_EQ(r->kept_copies(), 0u);
+    EXPECT_EQ(r->kept_copy_bytes(), 0u);
+    // The target resized: copies made for the old one are dropped, drawing goes on.
+    for (int i = 0; i < 3; ++i) draw_copies(*r, *tex, many);
+    EXPECT_EQ(r->kept_copies(), 1u);
+    r->set_size(400, 240);
+    EXPECT_EQ(r->kept_copies(), 0u);
+    for (int i = 0; i < 3; ++i) draw_copies(*r, *tex, many);
+    EXPECT_TRUE(pixel_near(r->capture(), 16, 102, Color(1, 0, 0)));
+}
+
+TEST_F(RenderRenderer, KeptCopyPastTheEdgesKeepsItsPlace) {
+    auto tex = Texture::from_image(quadrant_picture());
+    const Vector2 at(-37, -63);  // 200 x 200, past the left and top
+    for (int i = 0; i < 3; ++i) draw_copies(*r, *tex, {{at, {25, 25}, Rect2(), Color(), false, false}});
+    EXPECT_EQ(r->kept_copies(), 1u);
+    Image img = r->capture();
+    const Vector2 mid = at + Vector2(100, 100);
+    EXPECT_TRUE(pixel_near(img, int(mid.x - 20), int(mid.y - 20), Color(1, 0, 0)));
+    EXPECT_TRUE(pixel_near(img, int(mid.x + 20), int(mid.y - 20), Color(0, 1, 0)));
+    EXPECT_TRUE(pixel_near(img, int(mid.x - 20), int(mid.y + 20), Color(0, 0, 1)));
+    EXPECT_TRUE(pixel_near(img, int(mid.x + 20), int(mid.y + 20), Color(1, 1, 1)));
+    EXPECT_TRUE(pixel_near(img, int(at.x + 201), 100, Color(0.2, 0.2, 0.2))) << "nothing right of it";
 }

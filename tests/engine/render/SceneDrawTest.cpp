@@ -2,6 +2,7 @@
 
 #include "RenderTestUtil.h"
 #include "engine/core/SceneTree.h"
+#include "engine/physics/CollisionShape2D.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/DrawTree.h"
@@ -161,7 +162,8 @@ TEST_F(RenderScene, ZIndexOrdersAcrossTheTreeRelativeOrAbsolute) {
     EXPECT_TRUE(pixel_near(img, 100, 100, kRed));
     a->set_z_index(-1);  // now A (-1) and AChild (-2) sink below B
     frame();
-    EXPECT_EQ(names(last_draw_order()), (std::vector<std::string>{"AChild", "A", "Game", "B", "BAbs"}));
+    // "Game" drew nothing in the first frame, so the walk leaves it out from then on.
+    EXPECT_EQ(names(last_draw_order()), (std::vector<std::string>{"AChild", "A", "B", "BAbs"}));
 }
 
 TEST_F(RenderScene, ModulateInheritsSelfModulateStaysOnTheItem) {
@@ -214,7 +216,7 @@ TEST_F(RenderScene, InvisibleItemsHideTheirSubtreeAndLeaveTheOrder) {
     img = frame();
     EXPECT_TRUE(pixel_near(img, 60, 50, kBlack));
     EXPECT_TRUE(pixel_near(img, 90, 50, kBlack));
-    EXPECT_EQ(names(last_draw_order()), (std::vector<std::string>{"Game"}));
+    EXPECT_EQ(names(last_draw_order()), std::vector<std::string>{}) << "nothing left that draws";
 }
 
 // The walk keeps what each parent's children are between frames: every edit of the tree
@@ -258,6 +260,57 @@ TEST_F(RenderScene, DrawOrderFollowsChildrenEditedBetweenFrames) {
         scene->remove_and_free(holder);
         EXPECT_EQ(drawn(), std::vector<std::string>{});
     }
+}
+
+// Items whose draw() is the default one draw nothing, and the walk leaves them out, with whole
+// branches of them, from the frame after. Whatever can make such a branch draw must bring it
+// back in the next frame.
+TEST_F(RenderScene, BranchesThatDrawNothingComeBackWhenTheyCanDraw) {
+    auto* object = scene->create_child<Node2D>("Object");
+    object->set_position({100, 50});
+    auto* pic = object->create_child<Sprite>("Pic", solid_texture(10, 10, kRed));
+    pic->set_centered(false);
+    auto* area = object->create_child<Node2D>("Area");  // a branch of holders and markers
+    auto* marker = area->create_child<Node2D>("Marker");
+    marker->set_position({40, 0});
+    auto* shape = area->create_child<CollisionShape2D>("Shape");
+    shape->set_shape(Shape2D::rectangle({10, 10}));
+    auto* hidden = object->create_child<Node2D>("Hidden");
+    hidden->hide();
+    frame();
+    frame();
+    EXPECT_EQ(names(last_draw_order()), std::vector<std::string>{"Pic"});
+    EXPECT_TRUE(pixel_near(frame(), 102, 52, kRed)) << "a holder left out still places what it holds";
+
+    // A sprite added deep in the skipped branch.
+    marker->create_child<Sprite>("Late", solid_texture(6, 6, kGreen))->set_centered(false);
+    EXPECT_TRUE(pixel_near(frame(), 142, 52, kGreen));
+    // A drawing hook given to an item that drew nothing.
+    auto* other = scene->create_child<Node2D>("Other");
+    frame();
+    frame();
+    other->on_draw = [](DrawContext& ctx) { ctx.draw_rect(Rect2(200, 150, 8, 8), kBlue); };
+    EXPECT_TRUE(pixel_near(frame(), 203, 153, kBlue));
+    other->on_draw = nullptr;
+    EXPECT_TRUE(pixel_near(frame(), 203, 153, kBlack));
+    // A hidden holder shown again with a sprite put in while it was hidden.
+    auto* inside = hidden->create_child<Sprite>("Inside", solid_texture(6, 6, kWhite));
+    inside->set_centered(false);
+    inside->set_position({0, 30});
+    frame();
+    hidden->show();
+    EXPECT_TRUE(pixel_near(frame(), 102, 82, kWhite));
+    // Shapes draw only in the debug view; turning it on brings them back.
+    CollisionShape2D::set_debug_draw(true);
+    Image img = frame();
+    CollisionShape2D::set_debug_draw(false);
+    EXPECT_FALSE(pixel_near(img, 95, 50, kBlack)) << "the shape's debug outline";
+    EXPECT_TRUE(pixel_near(frame(), 95, 50, kBlack));
+    // The holder moves: what it holds follows, skipped or not.
+    object->set_position({20, 120});
+    img = frame();
+    EXPECT_TRUE(pixel_near(img, 22, 122, kRed));
+    EXPECT_TRUE(pixel_near(img, 62, 122, kGreen));
 }
 
 TEST_F(RenderScene, ShowBehindParentDrawsFirst) {
