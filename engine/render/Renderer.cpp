@@ -369,6 +369,7 @@ void Renderer::submit_upright(const Batch& b) {
         // Mirrored positions and mirrored uvs cancel out.
         bool fh = (p0.x > p2.x) != (p0.u > p2.u);
         bool fv = (p0.y > p2.y) != (p0.v > p2.v);
+        if (!fh && !fv && !clip_stretch(src, dst)) continue;
         // SDL places a copy at the truncated rectangle, so a kept copy goes there 1:1.
         const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
         if (fh || fv || w != src.w || h != src.h) {
@@ -383,7 +384,6 @@ void Renderer::submit_upright(const Batch& b) {
                 continue;
             }
         }
-        if (!fh && !fv && !clip_stretch(src, dst)) continue;
         if (fh || fv) {
             int flip = (fh ? SDL_FLIP_HORIZONTAL : 0) | (fv ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(renderer_, b.sdl, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));

@@ -360,6 +360,8 @@ TEST_F(RenderRenderer, KeptCopiesDrawTheSamePixelsAsStretchingEachFrame) {
         {{60, 80}, {1.7, 1.7}, Rect2(), Color(1, 0.5, 0.2, 0.7), false, false},  // tinted, faded
         {{120, 80}, {1.7, 1.7}, Rect2(), Color(0.3, 1, 1, 1), true, false},
         {{180.6, 80.3}, {1.33, 0.77}, Rect2(), Color(), false, false},  // off the pixel grid
+        {{-30.4, 150.2}, {2.2, 2.2}, Rect2(), Color(), false, false},   // past two edges
+        {{250, -20}, {2.2, 2.2}, Rect2(), Color(), true, false},        // mirrored, past two edges
     };
     draw_copies(*r, *tex, copies);
     const Image each_frame = r->capture();
