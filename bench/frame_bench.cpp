@@ -116,6 +116,7 @@ void BM_LateGameHomeFrame(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(sprites);
     state.counters["draw_calls"] = zone.screen->draw_calls();
     state.counters["kept_copies"] = static_cast<double>(zone.screen->kept_copies());
+    state.counters["kept_MB"] = static_cast<double>(zone.screen->kept_copy_bytes()) / (1 << 20);
     state.counters["areas"] = static_cast<double>(mv::PhysicsWorld2D::for_tree(zone.tree.get())->areas().size());
 }
 BENCHMARK(BM_LateGameHomeFrame)->Unit(benchmark::kMillisecond);
