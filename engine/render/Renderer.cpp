@@ -400,7 +400,7 @@ void Renderer::submit_upright(const Batch& b) {
 // the same copies come every frame, so a copy asked for a second time is made once and kept,
 // built just as SDL builds its scratch (the same pixels), and copied 1:1 from then on.
 SDL_Texture* Renderer::kept_copy(const Batch& b, const SDL_Rect& src, int w, int h, bool fh, bool fv) {
-    constexpr size_t kMaxBytes = 8u << 20;  // one copy; larger ones are clipped and stretched
+    constexpr size_t kMaxBytes = 16u << 20;  // one copy: a full 2560 x 1440 output
     Texture* t = b.tex;
     if (!t || t->kind() != Texture::Kind::Static || !t->filter() || w <= 0 || h <= 0) return nullptr;
     const Image& img = t->image();
