@@ -142,6 +142,12 @@ Color CanvasItem::get_global_modulate() const {
     return c;
 }
 
+void CanvasItem::set_show_behind_parent(bool on) {
+    if (on == behind_parent_) return;
+    behind_parent_ = on;
+    ++g_drawing_version;  // the draw walk keeps who goes behind
+}
+
 void CanvasItem::set_z_index(int z) { z_index_ = std::clamp(z, kZMin, kZMax); }
 
 int CanvasItem::get_absolute_z_index() const {

@@ -105,7 +105,7 @@ public:
     void set_z_as_relative(bool on) { z_relative_ = on; }
     int get_absolute_z_index() const;
     bool is_show_behind_parent() const { return behind_parent_; }
-    void set_show_behind_parent(bool on) { behind_parent_ = on; }
+    void set_show_behind_parent(bool on);
 
     // Children drawn in y order (set through Node2D::set_y_sort_enabled / YSort).
     bool is_y_sorted() const { return y_sorted_; }
@@ -125,7 +125,8 @@ public:
     // Every item may draw again until its next draw() says otherwise (a draw that depends on
     // something global, such as the shapes' debug view, changed).
     static void recheck_drawing();
-    // Moves on whenever an item is newly found to draw nothing, or recheck_drawing() is called.
+    // Moves on whenever an item is newly found to draw nothing, goes behind its parent or back,
+    // or recheck_drawing() is called.
     static uint64_t drawing_version();
     void queue_redraw() {}  // drawing is redone every frame
 

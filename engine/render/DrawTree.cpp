@@ -36,8 +36,8 @@ struct Canvas {
 };
 
 struct Unit {
-    CanvasItem* item;
-    Inherit from;  // what its parent passes down
+    const void* kind;  // its Walker::Kind
+    Inherit mine;      // what it passes down, worked out when sorting
     double y;
     bool self_only;  // a nested y-sorted node: its children are units of their own
 };
@@ -60,6 +60,8 @@ public:
         // Nothing at or below it draws or is a layer (timers, areas, markers, plain holders):
         // the walk need not touch it.
         bool inert = false;
+        bool behind = false;                      // drawn behind its parent
+        const std::vector<Kind>* kids = nullptr;  // its children's, while the tree keeps its shape
     };
     std::unordered_map<const Node*, Kind> kind_of;
     Ref<SceneTree> kinds_tree;  // a Ref: a later tree at the same address starts afresh
@@ -74,6 +76,7 @@ public:
         Kind k;
         k.item = dynamic_cast<CanvasItem*>(n);
         k.layer = k.item ? nullptr : dynamic_cast<CanvasLayer*>(n);
+        k.behind = k.item && k.item->is_show_behind_parent();
         bool holds = k.layer != nullptr;
         bool inert = !k.layer && (!k.item || k.item->draws_nothing());
         const auto& children = n->get_children();
@@ -85,7 +88,9 @@ public:
                 kids.push_back(kind_of[c]);
                 inert &= kids.back().inert;
             }
-            kids_of[n] = std::move(kids);
+            auto& slot = kids_of[n];
+            slot = std::move(kids);
+            k.kids = &slot;
         } else {
             kids_of.erase(n);
         }
@@ -106,6 +111,11 @@ public:
         auto& slot = kids_of[n];
         slot = std::move(fresh);
         return slot;
+    }
+
+    const std::vector<Kind>& kids(const Kind& k, Node* n) {
+        if (k.kids && k.kids->size() == n->get_children().size()) return *k.kids;
+        return kids(n);
     }
 
     void know_tree(Node* start) {
@@ -163,8 +173,8 @@ public:
     void visit(Node* n, const Inherit& in, Canvas* canvas) {
         const Kind& k = kind(n);
         if (k.inert) return;
-        if (CanvasItem* ci = k.item)
-            visit_item(ci, in, canvas, false);
+        if (k.item)
+            visit_item(k, in, canvas);
         else
             visit_other(n, in, canvas);
     }
@@ -189,7 +199,7 @@ public:
         for (size_t i = 0; i < ks.size(); ++i) {
             if (ks[i].inert) continue;
             if (ks[i].item)
-                visit_item(ks[i].item, in, canvas, false);
+                visit_item(ks[i], in, canvas);
             else
                 visit_other(children[i], in, canvas);
         }
@@ -213,12 +223,14 @@ public:
         }
     }
 
-    void visit_item(CanvasItem* ci, const Inherit& in, Canvas* canvas, bool self_only) {
+    // `in` is what the parent passes down, or with `derived` what the item itself does.
+    void visit_item(const Kind& kind, const Inherit& in, Canvas* canvas, bool self_only = false, bool derived = false) {
+        CanvasItem* ci = kind.item;
         if (!ci->is_visible()) {
             if (!self_only) visit_layers_only(ci, canvas);
             return;
         }
-        Inherit mine = derive(in, ci);
+        const Inherit mine = derived ? in : derive(in, ci);
         if (self_only) {
             emit(ci, mine, canvas);
             return;
@@ -231,7 +243,7 @@ public:
             units.clear();
             collect_sorted(ci, mine, canvas, units);
             std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.y < b.y; });
-            for (const Unit& u : units) visit_item(u.item, u.from, canvas, u.self_only);
+            for (const Unit& u : units) visit_item(*static_cast<const Kind*>(u.kind), u.mine, canvas, u.self_only, true);
             --sort_depth;
             return;
         }
@@ -240,20 +252,20 @@ public:
             emit(ci, mine, canvas);
             return;
         }
-        const std::vector<Kind>& ks = kids(ci);
+        const std::vector<Kind>& ks = kids(kind, ci);
         bool any_behind = false;
-        for (const Kind& k : ks) any_behind |= !k.inert && k.item && k.item->is_show_behind_parent();
+        for (const Kind& k : ks) any_behind |= !k.inert && k.behind;
         if (any_behind)
             for (const Kind& k : ks)
-                if (!k.inert && k.item && k.item->is_show_behind_parent()) visit_item(k.item, mine, canvas, false);
+                if (!k.inert && k.behind) visit_item(k, mine, canvas);
         emit(ci, mine, canvas);
         for (size_t i = 0; i < ks.size(); ++i) {
-            if (ks[i].inert) continue;
-            CanvasItem* k = ks[i].item;
-            if (!k)
+            const Kind& k = ks[i];
+            if (k.inert || (any_behind && k.behind)) continue;
+            if (k.item)
+                visit_item(k, mine, canvas);
+            else
                 visit_other(children[i], mine, canvas);
-            else if (!(any_behind && k->is_show_behind_parent()))
-                visit_item(k, mine, canvas, false);
         }
     }
 
@@ -275,10 +287,10 @@ public:
                 Inherit mine = derive(from, ci);
                 double y = mine.xf.origin.y;
                 if (ci->is_y_sorted()) {
-                    units.push_back(Unit{ci, from, y, true});
+                    units.push_back(Unit{&kch, mine, y, true});
                     collect_sorted(ci, mine, canvas, units);
                 } else {
-                    units.push_back(Unit{ci, from, y, false});
+                    units.push_back(Unit{&kch, mine, y, false});
                 }
             } else if (kch.layer) {
                 visit(ch, from, canvas);

@@ -323,6 +323,14 @@ TEST_F(RenderScene, ShowBehindParentDrawsFirst) {
     EXPECT_EQ(names(last_draw_order()), (std::vector<std::string>{"Game", "Behind", "Parent", "Front"}));
     EXPECT_TRUE(pixel_near(img, 45, 45, kRed));
     EXPECT_TRUE(pixel_near(img, 50, 50, kGreen));
+    // Changed between frames: the walk must not keep the old order.
+    k->set_show_behind_parent(false);
+    img = frame();
+    EXPECT_EQ(names(last_draw_order()), (std::vector<std::string>{"Parent", "Behind", "Front"}));
+    EXPECT_TRUE(pixel_near(img, 55, 55, kBlue));
+    k->set_show_behind_parent(true);
+    frame();
+    EXPECT_EQ(names(last_draw_order()), (std::vector<std::string>{"Behind", "Parent", "Front"}));
 }
 
 TEST_F(RenderScene, CanvasLayersDrawByLayerIgnoreCameraAndWorldFades) {
