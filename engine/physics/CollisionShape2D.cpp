@@ -12,7 +12,12 @@ bool g_debug_draw = false;
 
 CollisionShape2D::CollisionShape2D(std::string name) : Node2D(std::move(name)) {}
 CollisionShape2D::CollisionShape2D(std::string name, Shape2D shape)
-    : Node2D(std::move(name)), shape_(std::move(shape)) {}
+    : Node2D(std::move(name)), shape_(std::move(shape)), valid_(shape_.is_valid()) {}
+
+void CollisionShape2D::shape_edited() {
+    valid_ = shape_.is_valid();
+    ++shape_rev_;
+}
 
 Area2D* CollisionShape2D::get_area() const {
     for (Node* p = get_parent(); p; p = p->get_parent())
@@ -51,7 +56,7 @@ void CollisionShape2D::draw(DrawContext& ctx) {
         CanvasItem::draw(ctx);  // nothing to draw until the debug view is on
         return;
     }
-    if (!shape_.is_valid()) return;
+    if (!valid_) return;
     Color c = disabled_ ? Color(0.6, 0.6, 0.6, 0.5) : Color(0.2, 0.6, 1.0, 0.8);
     switch (shape_.type) {
         case Shape2D::Type::Rectangle: {
@@ -88,7 +93,7 @@ const Node::Properties& CollisionShape2D::class_properties() {
                 [](CollisionShape2D& c, double r) {
                     if (c.shape_.type != Type::Circle) return false;
                     c.shape_.radius = r;
-                    ++c.shape_rev_;
+                    c.shape_edited();
                     return true;
                 })
             .add(
@@ -99,7 +104,7 @@ const Node::Properties& CollisionShape2D::class_properties() {
                 [](CollisionShape2D& c, Vector2 s) {
                     if (c.shape_.type != Type::Rectangle) return false;
                     c.shape_.size = s;
-                    ++c.shape_rev_;
+                    c.shape_edited();
                     return true;
                 });
     return table;

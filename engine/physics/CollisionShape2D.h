@@ -17,12 +17,12 @@ public:
     const Shape2D& get_shape() const { return shape_; }
     void set_shape(Shape2D shape) {
         shape_ = std::move(shape);
-        ++shape_rev_;
+        shape_edited();
     }
     bool is_disabled() const { return disabled_; }
     void set_disabled(bool d) { disabled_ = d; }
     // A shape that takes part: enabled and with an area.
-    bool is_active() const { return !disabled_ && shape_.is_valid(); }
+    bool is_active() const { return !disabled_ && valid_; }
 
     // The area this shape belongs to: the nearest Area2D above it.
     Area2D* get_area() const;
@@ -47,7 +47,11 @@ public:
 private:
     Shape2D shape_;
     bool disabled_ = false;
+    // shape_.is_valid(), kept: a polygon's area is a sum over its points, and every step asks.
+    bool valid_ = false;
     uint64_t shape_rev_ = 1;
+    // Every change of shape_ goes through here.
+    void shape_edited();
     mutable PlacedShape placed_;
     mutable Transform2D placed_xf_;
     mutable uint64_t placed_rev_ = 0;  // shape_rev_ placed_ was made from; 0: none

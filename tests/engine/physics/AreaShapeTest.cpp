@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <ostream>
 
 #include "engine/core/SceneTree.h"
@@ -100,6 +101,59 @@ TEST(AreaContainsNested, NestedAreaKeepsItsShapes) {
     EXPECT_EQ(outer->get_shapes().size(), 1u);
     EXPECT_FALSE(outer->contains_point({100, 0}));
     EXPECT_TRUE(inner->contains_point({100, 0}));
+}
+
+// Whether a shape takes part is kept with it, so each way of editing the shape must be seen
+// both by the pointer test and by the next physics step, from valid to flat and back.
+TEST(AreaShapeEdits, WhetherAShapeTakesPartFollowsEveryEdit) {
+    const std::vector<Vector2> flat = {{-10, 0}, {0, 0}, {10, 0}};  // points on a line: no area
+    const std::vector<Vector2> tri = {{-10, -10}, {10, -10}, {0, 10}};
+    struct Case {
+        const char* what;
+        Shape2D first;
+        std::function<void(CollisionShape2D&)> edit;
+        bool after;
+    };
+    const Case cases[] = {
+        {"a flat polygon given points with area", Shape2D::concave_polygon(flat),
+         [&](CollisionShape2D& s) { s.set_shape(Shape2D::convex_polygon(tri)); }, true},
+        {"a polygon flattened", Shape2D::convex_polygon(tri),
+         [&](CollisionShape2D& s) { s.set_shape(Shape2D::concave_polygon(flat)); }, false},
+        {"a polygon whose edited points lose their area", Shape2D::convex_polygon(tri),
+         [&](CollisionShape2D& s) {
+             Shape2D edited = s.get_shape();
+             edited.points[2] = {0, -10};
+             s.set_shape(edited);
+         }, false},
+        {"a circle shrunk to nothing", Shape2D::circle(10), [](CollisionShape2D& s) { s.set_property("radius", 0.0); },
+         false},
+        {"a circle of nothing given a radius", Shape2D::circle(0), [](CollisionShape2D& s) { s.set_property("radius", 10.0); },
+         true},
+        {"a rectangle flattened", Shape2D::rectangle({20, 20}),
+         [](CollisionShape2D& s) { s.set_property("size", Vector2(20, 0)); }, false},
+        {"a flat rectangle given height", Shape2D::rectangle({20, 0}),
+         [](CollisionShape2D& s) { s.set_property("size", Vector2(20, 20)); }, true},
+        {"a shape swapped for none", Shape2D::circle(10), [](CollisionShape2D& s) { s.set_shape(Shape2D()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneTree tree;
+        auto* area = tree.root()->create_child<Area2D>("A");
+        auto* shape = area->create_child<CollisionShape2D>("S", c.first);
+        auto* probe = tree.root()->create_child<Area2D>("Probe");
+        probe->create_child<CollisionShape2D>("S", Shape2D::circle(3));
+        tree.advance(SceneTree::kPhysicsStep);
+        const bool before = !c.after;
+        ASSERT_EQ(shape->is_active(), before);
+        ASSERT_EQ(area->contains_point({0, 0}), before);
+        ASSERT_EQ(probe->overlaps_area(area), before);
+        c.edit(*shape);
+        EXPECT_EQ(shape->is_active(), c.after);
+        EXPECT_EQ(area->contains_point({0, 0}), c.after);
+        tree.advance(SceneTree::kPhysicsStep);
+        EXPECT_EQ(probe->overlaps_area(area), c.after);
+        EXPECT_EQ(area->overlaps_area(probe), c.after);
+    }
 }
 
 struct OverlapCase {
