@@ -160,17 +160,22 @@ int CanvasItem::get_absolute_z_index() const {
 Transform2D CanvasItem::get_global_transform() const {
     SceneTree* t = get_tree();
     const uint64_t shape = t ? t->structure_version() : 0;
-    if (keeps_global_ && shape != 0 && global_at_ == shape) return global_;
+    if (keeps_global_ && shape != 0 && global_at_ == shape && (!base_ || base_->get_global_transform() == base_xf_))
+        return global_;
     const CanvasItem* p = get_parent_item();
     if (!p) {
         global_ = get_transform();
         global_at_ = keeps_global_ ? shape : 0;
+        base_ = nullptr;
         return global_;
     }
-    const Transform2D xf = p->get_global_transform() * get_transform();
-    if (keeps_global_ && p->keeps_global_ && p->global_at_ == shape) {
+    const Transform2D above = p->get_global_transform();
+    const Transform2D xf = above * get_transform();
+    if (keeps_global_ && shape != 0 && (!p->keeps_global_ || p->global_at_ == shape)) {
         global_ = xf;
         global_at_ = shape;
+        base_ = p->keeps_global_ ? p->base_ : p;
+        base_xf_ = p->keeps_global_ ? p->base_xf_ : above;
     }
     return xf;
 }

@@ -169,13 +169,16 @@ private:
     mutable CanvasLayer* layer_above_ = nullptr;
     mutable uint64_t above_at_ = 0;
     void find_above() const;
-    // The global transform as last computed, valid for one tree shape (0: stale). Kept only
-    // while every item above keeps its own, so a Control above (whose rect moves by layout)
-    // never leaves it stale.
+    // The global transform as last computed, valid for one tree shape (0: stale). Below an item
+    // that does not keep its own (a Control, whose rect moves by layout), it holds only while
+    // that item's global transform is still base_xf_: base_ is the nearest such item above
+    // (nullptr when every item up to the top keeps its own).
     mutable Transform2D global_;
     mutable uint64_t global_at_ = 0;
     uint64_t quiet_at_ = 0;  // the epoch in which the default draw() ran
     static uint64_t quiet_epoch();
+    mutable const CanvasItem* base_ = nullptr;
+    mutable Transform2D base_xf_;
     static void stale_below(Node* n);
     bool visible_ = true;
     bool z_relative_ = true;

@@ -123,5 +123,54 @@ TEST_F(GlobalTransform, AreasFollowAMovedParent) {
     EXPECT_EQ(physics->intersect_point(at + Vector2(500, 0)).size(), 1u);
 }
 
+// The game's scene is a Control at the top with the world's Node2Ds below it. What the items
+// below keep must follow whatever moves the control, its own setters or a new layout.
+TEST(GlobalTransformBelowAControl, KeptTransformsFollowTheControlAtTheTop) {
+    struct Case {
+        const char* what;
+        std::function<void(Control&, Node2D& stage, Node2D& actor)> change;
+    };
+    const Case cases[] = {
+        {"the control moves", [](Control& c, Node2D&, Node2D&) { c.set_position({40, -20}); }},
+        {"the control grows", [](Control& c, Node2D&, Node2D&) { c.set_scale({2, 3}); }},
+        {"the control turns", [](Control& c, Node2D&, Node2D&) { c.set_rotation(0.7); }},
+        {"the window changes under a centred control",
+         [](Control&, Node2D&, Node2D&) { Control::set_viewport_size({800, 600}); }},
+        {"the control moves and comes back",
+         [](Control& c, Node2D&, Node2D& actor) {
+             const Vector2 was = c.get_position();
+             c.set_position(was + Vector2(70, 0));
+             actor.get_global_transform();  // kept for the moved control...
+             c.set_position(was);           // ...which is back where the items below first were
+         }},
+        {"an item between moves", [](Control&, Node2D& stage, Node2D&) { stage.translate({-15, 25}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Control::set_viewport_size({1280, 720});
+        SceneTree tree;
+        auto* screen = static_cast<Control*>(tree.set_current_scene(std::make_unique<Control>("Screen")));
+        screen->set_size({100, 100});
+        screen->set_anchors_preset(LayoutPreset::Center, true);
+        auto* stage = screen->create_child<Node2D>("Stage");
+        stage->set_position({10, 10});
+        auto* actor = stage->create_child<Node2D>("Actor");
+        actor->set_position({5, 0});
+        actor->set_rotation(0.2);
+        auto* area = actor->create_child<Area2D>("Area");
+        auto* shape = area->create_child<CollisionShape2D>("Shape", Shape2D::rectangle({4, 4}));
+        PhysicsWorld2D* physics = PhysicsWorld2D::for_tree(&tree);
+        tree.advance(1.0 / 60.0);
+        ASSERT_EQ(physics->intersect_point(reference(shape).get_origin()).size(), 1u);
+        c.change(*screen, *stage, *actor);
+        for (const CanvasItem* item : {static_cast<CanvasItem*>(stage), static_cast<CanvasItem*>(actor),
+                                       static_cast<CanvasItem*>(area), static_cast<CanvasItem*>(shape)})
+            expect_same(item->get_global_transform(), reference(item), c.what + std::string(": ") + item->name());
+        tree.advance(1.0 / 60.0);
+        EXPECT_EQ(physics->intersect_point(reference(shape).get_origin()).size(), 1u) << "the shape went along";
+    }
+    Control::clear_viewport_size();
+}
+
 }  // namespace
 }  // namespace mv
