@@ -83,6 +83,12 @@ struct LateGame {
         cam->set_position(lattice(44, -4));
         cam->targetpos = cam->pantarget = cam->get_position();
         for (int i = 0; i < 180; ++i) frame();  // the objects stand, the water has spread, the HUD is in
+        // The first draws upload every picture and make the kept copies (about 110 ms, once per
+        // zone visit): left out, so a short run measures the frame the player sees from then on.
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            draw();
+        }
     }
     ~LateGame() {
         Singletons::uninstall();
