@@ -133,7 +133,9 @@ TEST_F(SaveFixtureTest, ResavingKeepsKeysOrderAndValues) {
             for (size_t i = 0; i < saved[k].size(); ++i) {
                 EXPECT_EQ(again[k][i].as_dict().keys(), (std::vector<std::string>{"shapes", "col1", "col2", "food", "name"}));
                 for (const auto& [field, value] : saved[k][i].as_dict()) EXPECT_EQ(again[k][i][field], value) << i;
-                if (!saved[k][i].has("name")) EXPECT_EQ(again[k][i]["name"].as_string(), "") << i;
+                if (!saved[k][i].has("name")) {
+                    EXPECT_EQ(again[k][i]["name"].as_string(), "") << i;
+                }
             }
             continue;
         }

@@ -267,9 +267,15 @@ TEST_F(FrogRegistrationTest, RegistrationGrantsFrogLoverAndFrogImperatorAtTheirC
             const std::string species = s.as_string();
             registerfrog(make_frog(species, colours[round / 8], colours[round % 8]));
             ++n;
-            if (n == 8 * 20 - 1) EXPECT_FALSE(granted("frog_lover"));
-            if (n == 8 * 20) EXPECT_TRUE(granted("frog_lover"));
-            if (n == 511) EXPECT_FALSE(granted("frog_imperator"));
+            if (n == 8 * 20 - 1) {
+                EXPECT_FALSE(granted("frog_lover"));
+            }
+            if (n == 8 * 20) {
+                EXPECT_TRUE(granted("frog_lover"));
+            }
+            if (n == 511) {
+                EXPECT_FALSE(granted("frog_imperator"));
+            }
         }
     EXPECT_EQ(gs.knownfrogs.size(), 512u);
     EXPECT_TRUE(granted("frog_imperator"));

@@ -183,7 +183,6 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
     ASSERT_NE(pond(), nullptr);
     ASSERT_NE(frog(), nullptr) << "the pond seats the world frog";
     EXPECT_EQ(frog()->frogtype, "pondfrog");
-    auto* cam = app->tree().get_node_as<GameCamera>("Game/Camera");
     gs.cameramove.emit(CameraMove::to(pond()->get_global_position()));
     step(0.8);
 
@@ -247,7 +246,9 @@ TEST_F(FrogPlay, AHomeFrogIsPettedFedKnownAndTamedAndKept) {
         EXPECT_EQ(meals(), static_cast<int>(slot) + 1) << "slot " << slot;
         EXPECT_TRUE(pond()->insectjar.empty()) << "the eaten jar is gone from the seat";
         EXPECT_TRUE(gs.knownfrogs[0]->food[slot]) << "slot " << slot;
-        if (slot < 3) EXPECT_EQ(sign(), nullptr) << "a known frog's meal tells nobody";
+        if (slot < 3) {
+            EXPECT_EQ(sign(), nullptr) << "a known frog's meal tells nobody";
+        }
     }
     EXPECT_TRUE(eater->frogtamed);
     ASSERT_NE(sign(), nullptr) << "the tamed frog's sign";
@@ -285,7 +286,6 @@ TEST_F(FrogPlay, PictureOfFrogsAtHome) {
     open(1280, 720);
     GameState& gs = gamestate();
     gs.dayingame = 2;
-    auto* cam = app->tree().get_node_as<GameCamera>("Game/Camera");
     // In front of the hut, where the view opens on the player after a load.
     const mv::Vector2 middle(1100, 1540);
     // Records hold places in the zone layer's own frame.
