@@ -7,13 +7,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchDirs.h"
 #include "bench/BenchZone.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
@@ -43,15 +42,11 @@ constexpr int kW = 1280, kH = 720;
 mv::Vector2 lattice(int m, int n) { return GridSystem::orthoTOdim({60.0 * m, 60.0 * n}); }
 
 struct LateGame {
-    std::string dir;
+    bench::UserDir dir;
     std::unique_ptr<mv::Renderer> screen;
     std::unique_ptr<mv::SceneTree> tree;
 
     LateGame() {
-        char tmpl[] = "/tmp/miravel-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
-        mv::Files::set_user_dir(dir);
-        mv::Files::set_res_dir(MIRAVEL_RES_DIR);
         mv::Clock::use_simulated(true);
         screen = mv::Renderer::create_software(kW, kH);
         screen->make_current();
@@ -95,8 +90,6 @@ struct LateGame {
         tree.reset();
         hooks().reset();
         mv::Clock::use_simulated(false);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     void frame() { tree->advance(1.0 / 60.0); }
     void draw() {

@@ -3,9 +3,8 @@
 // asks for it. The frames between the steps are counted in (an empty tree's advance).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 
+#include "bench/BenchDirs.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
@@ -18,16 +17,12 @@ using namespace miravel;
 namespace {
 
 struct BakeBench {
-    std::string dir;
+    bench::UserDir dir;
     std::unique_ptr<mv::SceneTree> tree;
     FrogSpawner* spawner = nullptr;
     int finished = 0;
 
     BakeBench() {
-        char tmpl[] = "/tmp/miravel-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
-        mv::Files::set_user_dir(dir);
-        mv::Files::set_res_dir(MIRAVEL_RES_DIR);
         tree = std::make_unique<mv::SceneTree>();
         Singletons::install(*tree);
         mv::Node* scene = tree->set_current_scene(std::make_unique<mv::Node>("Scene"));
@@ -37,8 +32,6 @@ struct BakeBench {
     ~BakeBench() {
         Singletons::uninstall();
         tree.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     // One request, and the frames until it is done.
     void bake(const FrogLook& look, int frames, const mv::AnimatedTextureRef& target) {

@@ -2,11 +2,10 @@
 // decode, and the JSON text dump of the same data for comparison.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/BenchDirs.h"
 #include "engine/core/Console.h"
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/ValueCodec.h"
@@ -42,21 +41,7 @@ const Variant& save_sized() {
     return save;
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "mvbench-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using miravel::bench::ScratchDir;
 
 const std::string kPassword = "bench-password";
 

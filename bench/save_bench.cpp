@@ -1,10 +1,10 @@
 // Save and load of a late-game state, beside writing the same savedata as plain JSON.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "bench/BenchDirs.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
@@ -17,14 +17,10 @@ using namespace miravel;
 namespace {
 
 struct LateGame {
-    std::string dir;
+    bench::UserDir dir;
     std::unique_ptr<mv::SceneTree> tree;
 
     LateGame() {
-        char tmpl[] = "/tmp/miravel-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
-        mv::Files::set_user_dir(dir);
-        mv::Files::set_res_dir(MIRAVEL_RES_DIR);
         tree = std::make_unique<mv::SceneTree>();
         Singletons::install(*tree);
         GameState& gs = gamestate();
@@ -53,7 +49,6 @@ struct LateGame {
     ~LateGame() {
         Singletons::uninstall();
         tree.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 
@@ -73,7 +68,7 @@ BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
 void BM_SavedataAsPlainJson(benchmark::State& state) {
     LateGame g;
-    const std::string path = g.dir + "/plain.json";
+    const std::string path = g.dir.file("plain.json");
     for (auto _ : state) {
         std::string text = Variant(gamestate().build_savedata()).dump_json();
         std::ofstream(path, std::ios::trunc) << text;

@@ -3,10 +3,9 @@
 // well under 1 ms a tick.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
+#include "bench/BenchDirs.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
 #include "game/core/GameEvents.h"
@@ -19,10 +18,7 @@ using namespace miravel;
 namespace {
 
 void BM_ProductionTick_5kRecords(benchmark::State& state) {
-    char tmpl[] = "/tmp/miravel-bench-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
-    mv::Files::set_user_dir(dir);
-    mv::Files::set_res_dir(MIRAVEL_RES_DIR);
+    const bench::UserDir dir;
     auto tree = std::make_unique<mv::SceneTree>();
     Singletons::install(*tree);
     GameState& gs = gamestate();
@@ -67,8 +63,6 @@ void BM_ProductionTick_5kRecords(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(harvests), benchmark::Counter::kAvgIterations);
     Singletons::uninstall();
     tree.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_ProductionTick_5kRecords)->Unit(benchmark::kMicrosecond);
 

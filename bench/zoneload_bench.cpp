@@ -7,9 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
+#include "bench/BenchDirs.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
@@ -47,15 +46,11 @@ std::vector<Variant> game_songs() {
 }
 
 struct Zone {
-    std::string dir;
+    bench::UserDir dir;
     std::unique_ptr<mv::SceneTree> tree;
     GameScene* game = nullptr;
 
     explicit Zone(bool music) {
-        char tmpl[] = "/tmp/miravel-bench-XXXXXX";
-        dir = mkdtemp(tmpl);
-        mv::Files::set_user_dir(dir);
-        mv::Files::set_res_dir(MIRAVEL_RES_DIR);
         mv::Clock::use_simulated(true);
         tree = std::make_unique<mv::SceneTree>();
         Singletons::install(*tree);
@@ -91,8 +86,6 @@ struct Zone {
         Singletons::uninstall();
         tree.reset();
         mv::Clock::use_simulated(false);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     double frame() {
         const auto t0 = std::chrono::steady_clock::now();
