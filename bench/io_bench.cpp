@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "bench/BenchDirs.h"
 #include "engine/core/Console.h"
 #include "engine/io/EncryptedFile.h"
+#include "engine/io/TempDir.h"
 #include "engine/io/ValueCodec.h"
 
 namespace {
@@ -41,7 +41,6 @@ const Variant& save_sized() {
     return save;
 }
 
-using miravel::bench::ScratchDir;
 
 const std::string kPassword = "bench-password";
 
@@ -59,8 +58,8 @@ void BM_EncodeValue(benchmark::State& state) {
 BENCHMARK(BM_EncodeValue)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeAndEncryptedWrite(benchmark::State& state) {
-    ScratchDir dir;
-    const std::string path = dir.file("save.dat");
+    const TempDir dir("miravel-bench-");
+    const std::string path = dir / "save.dat";
     const Variant& v = save_sized();
     for (auto _ : state) {
         auto enc = encode_value(v);
@@ -70,8 +69,8 @@ void BM_EncodeAndEncryptedWrite(benchmark::State& state) {
 BENCHMARK(BM_EncodeAndEncryptedWrite)->Unit(benchmark::kMillisecond);
 
 void BM_EncryptedReadAndDecode(benchmark::State& state) {
-    ScratchDir dir;
-    const std::string path = dir.file("save.dat");
+    const TempDir dir("miravel-bench-");
+    const std::string path = dir / "save.dat";
     EncryptedFile::write(path, encode_value(save_sized()), kPassword, false);
     for (auto _ : state) {
         auto plain = EncryptedFile::read(path, kPassword);

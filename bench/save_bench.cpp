@@ -68,7 +68,7 @@ BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
 
 void BM_SavedataAsPlainJson(benchmark::State& state) {
     LateGame g;
-    const std::string path = g.dir.file("plain.json");
+    const std::string path = g.dir / "plain.json";
     for (auto _ : state) {
         std::string text = Variant(gamestate().build_savedata()).dump_json();
         std::ofstream(path, std::ios::trunc) << text;
