@@ -21,9 +21,9 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/DrawTree.h"
 #include "engine/render/Sprite.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/GameState.h"
-#include "game/core/Singletons.h"
+#include "game/app/Singletons.h"
 #include "game/zones/GridSystem.h"
 #include "game/zones/WetlandObject.h"
 

@@ -23,13 +23,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Gui.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/GameCamera.h"
-#include "game/core/GameScene.h"
+#include "game/app/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
-#include "game/core/NewGame.h"
-#include "game/core/Singletons.h"
+#include "game/app/NewGame.h"
+#include "game/app/Singletons.h"
 #include "game/zones/GridSystem.h"
 
 using namespace miravel;

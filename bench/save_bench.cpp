@@ -9,7 +9,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
 #include "game/core/GameState.h"
-#include "game/core/Singletons.h"
+#include "game/app/Singletons.h"
 #include "game/zones/Economix.h"
 
 using namespace miravel;

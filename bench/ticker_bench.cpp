@@ -8,9 +8,9 @@
 #include "bench/BenchDirs.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
-#include "game/core/GameEvents.h"
+#include "game/app/GameEvents.h"
 #include "game/core/GameState.h"
-#include "game/core/Singletons.h"
+#include "game/app/Singletons.h"
 #include "game/zones/Economix.h"
 
 using namespace miravel;

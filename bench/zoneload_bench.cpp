@@ -14,12 +14,12 @@
 #include "engine/io/Files.h"
 #include "engine/physics/Area2D.h"
 #include "engine/physics/CollisionShape2D.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/AudioEngine.h"
-#include "game/core/GameScene.h"
+#include "game/app/GameScene.h"
 #include "game/core/GameState.h"
 #include "game/core/Placeable.h"
-#include "game/core/Singletons.h"
+#include "game/app/Singletons.h"
 
 using namespace miravel;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 
 int main(int argc, char** argv) {
     miravel::AppOptions options;

@@ -2,7 +2,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Console.h"
 #include "game/core/GameState.h"
-#include "game/publishing/PubFacade.h"
+#include "game/core/PubFacade.h"
 
 namespace miravel {
 

@@ -1,5 +1,5 @@
 // Switching the world's and the HUD's input around panels, telling whether a panel covers
-// the game, and starting dialogues when the popup queue lets one through.
+// the game, and asking the popup queue for a dialogue (the box starts it: DialogStart.cpp).
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/input/Input.h"
@@ -7,18 +7,17 @@
 #include "game/core/HudGate.h"
 #include "game/core/Hooks.h"
 #include "game/core/Visibility.h"
-#include "game/story/Dialoguebox.h"
 
 namespace miravel {
-
-namespace {
 
 mv::Node* game_node(const GameState& gs, std::string_view path) {
     mv::SceneTree* tree = gs.get_tree();
     return tree ? tree->get_node(path) : nullptr;
 }
 
-IHudGate* hud(const GameState& gs) { return dynamic_cast<IHudGate*>(game_node(gs, "Game/UI")); }
+IHudGate* game_hud(const GameState& gs) { return dynamic_cast<IHudGate*>(game_node(gs, "Game/UI")); }
+
+namespace {
 
 void padcursor_input(const GameState& gs, bool on) {
     mv::Node* cursor = game_node(gs, "Game/PadCursor");
@@ -31,41 +30,14 @@ void padcursor_input(const GameState& gs, bool on) {
 mv::Task enable_later(GameState& gs) {
     co_await mv::wait(0.2);
     if (gs.joypadon) padcursor_input(gs, true);
-    if (IHudGate* h = hud(gs)) h->activateUI();
-}
-
-struct DialogArgs {
-    std::string dialogname;
-    mv::Ref<mv::Node> origin;
-    Vector2 pos;
-    std::string data;
-    bool visioconf = false;
-    bool hideUI = true;
-};
-
-mv::Task run_dialog(mv::Ref<Dialoguebox> box, DialogArgs a) {
-    co_await mv::wait(0.3);
-    if (!box || !has_gamestate()) co_return;
-    GameState& gs = gamestate();
-    gs.gamestatus = "dialog";
-    box->currentgamestatus = "dialog";
-    box->visioconf = a.visioconf;
-    // An empty dialogue ends inside start(): listen before starting.
-    auto ended = std::make_shared<bool>(false);
-    box->dialogue_finished.connect(box.get(), [ended] { *ended = true; }, mv::CONNECT_ONE_SHOT);
-    box->loaddialogue(a.dialogname, a.data);
-    box->start(a.origin.get() ? a.origin.get() : box.get(), a.pos, a.hideUI);
-    if (!*ended) co_await mv::until(box->dialogue_finished);
-    if (!has_gamestate()) co_return;
-    gamestate().dialogover.emit();
-    if (IHudGate* h = hud(gamestate())) h->settingsmenu(true);
+    if (IHudGate* h = game_hud(gs)) h->activateUI();
 }
 
 }  // namespace
 
 void GameState::disableUI(bool darken) {
     if (joypadon) padcursor_input(*this, false);
-    if (IHudGate* h = hud(*this)) h->disactivateUI(darken);
+    if (IHudGate* h = game_hud(*this)) h->disactivateUI(darken);
 }
 
 void GameState::enableUI() { start(enable_later(*this)); }
@@ -95,35 +67,6 @@ void GameState::dialog(const std::string& dialogname, mv::Node* originnode, Vect
     // The origin travels as its path, so equal requests compare equal in the queue.
     const std::string origin = originnode ? originnode->get_path() : "";
     UIpopup.emit("dialog", Array{dialogname, origin, pos, data, visioconf, hideUI});
-}
-
-void GameState::dodialog(const Array& request) {
-    const Variant r(request);
-    const std::string origin = r[1].as_string();
-    mv::SceneTree* tree = get_tree();
-    mv::Node* node = (tree && !origin.empty()) ? tree->get_node(origin) : nullptr;
-    dodialog(r[0].as_string(), node, r[2].as_vector2(), r[3].as_string(), r[4].as_bool(false), r[5].as_bool(true));
-}
-
-void GameState::dodialog(const std::string& dialogname, mv::Node* originnode, Vector2 pos, const std::string& data,
-                         bool visioconf, bool hideUI) {
-    auto* box = dynamic_cast<Dialoguebox*>(game_node(*this, "Game/UIpopups/Dialoguebox"));
-    if (!box) {
-        mv::print_line("dodialog: no dialogue box for " + dialogname);
-        return;
-    }
-    if (gamestatus == "dialog" || box->is_visible()) return;  // one dialogue at a time
-    if (mv::Node* ui = game_node(*this, "Game/UI")) {
-        for (mv::Node* c : ui->find_children_containing("Sleeppanel")) c->queue_free();
-    }
-    gamestatus = "dialog";
-    solveobjconflict();
-    cameradrag.emit(false);
-    if (hooks().os_name() != "NX") mv::Input::set_default_cursor_shape(mv::CursorShape::Arrow);
-    if (IHudGate* h = hud(*this)) h->settingsmenu(false);
-    // Owned by the box: a dialogue whose box is gone is never waited for.
-    box->start(run_dialog(mv::Ref<Dialoguebox>(box),
-                          DialogArgs{dialogname, mv::Ref<mv::Node>(originnode), pos, data, visioconf, hideUI}));
 }
 
 }  // namespace miravel

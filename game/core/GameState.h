@@ -15,7 +15,7 @@
 #include "engine/core/Variant.h"
 #include "engine/render/Image.h"
 #include "game/core/BusTypes.h"
-#include "game/frogs/FrogData.h"
+#include "game/core/FrogData.h"
 
 namespace mv {
 class AnimationPlayer;

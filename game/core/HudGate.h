@@ -1,11 +1,21 @@
 // What the game core asks of the HUD at "Game/UI" when panels and dialogues open over it.
 #pragma once
 
+#include <string_view>
+
 namespace mv {
 class Node;
 }
 
 namespace miravel {
+
+class GameState;
+class IHudGate;
+
+// A node of the running tree by absolute path ("Game/UI"); null without a tree or node.
+mv::Node* game_node(const GameState& gs, std::string_view path);
+// The HUD at "Game/UI", when there is one.
+IHudGate* game_hud(const GameState& gs);
 
 class IHudGate {
 public:

@@ -13,14 +13,14 @@
 #include "game/core/GameState.h"
 #include "game/core/NodeLookup.h"
 #include "game/core/SaveSchema.h"
-#include "game/zones/Economix.h"
+#include "game/core/StatLogs.h"
 
 namespace miravel {
 
 std::string GameState::save_file_path() const { return mv::Files::user_path(savepath + savefile); }
 
 Dictionary GameState::build_savedata() const {
-    Dictionary data = save::write(*this, has_economix() ? &economix() : nullptr);
+    Dictionary data = save::write(*this, statlogs());
     // A jar in hand or lying in the zone is still the player's: a save taken now keeps it.
     if (!jarsout.empty() && data["inventory"].is_array()) {
         Array& inv = data["inventory"].arr();
@@ -152,7 +152,7 @@ bool GameState::loadgame() {
     }
     if (!save) return false;
 
-    save::read(*save, *this, has_economix() ? &economix() : nullptr);
+    save::read(*save, *this, statlogs());
     jarsout.clear();  // the save's inventory holds them
     mv::translations().set_locale(lang);
     applysettings();

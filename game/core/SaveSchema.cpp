@@ -5,7 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "game/core/GameState.h"
-#include "game/zones/Economix.h"
+#include "game/core/StatLogs.h"
 
 namespace miravel::save {
 
@@ -31,7 +31,7 @@ Array white_palette() {
 
 std::vector<Field> make_fields() {
     using G = GameState;
-    using E = Economix;
+    using E = StatLogs;
     const Range exact{};
     const Range total{0, kMaxExact};
     const Range score{0, 100};
@@ -55,7 +55,7 @@ std::vector<Field> make_fields() {
         {"froglog", &E::froglog, Dictionary{}},
         {"genlog", &E::genlog, Dictionary{}, {}, Missing::Keep, Rule::None,
          zeros({"threestarpix", "helpedbugs", "frogphotos"})},
-        {"insectlog", &E::insectlog, Economix::default_insectlog(), {}, Missing::Fresh},
+        {"insectlog", &E::insectlog, StatLogs::default_insectlog(), {}, Missing::Fresh},
         {"dayingame", &G::dayingame, 1, {1, kMaxInt}},
         {"time", std::monostate{}, Variant(), {}, Missing::Keep, Rule::None, {},
          {{"hour", &G::hour, 9, {0, 23}}, {"minutes", &G::minutes, 0, {0, 59}}}},
@@ -102,7 +102,7 @@ void with_member(const Field& f, State& gs, Eco* eco, Fn&& fn) {
         [&](auto m) {
             using M = decltype(m);
             if constexpr (std::is_same_v<M, std::monostate>) {
-            } else if constexpr (std::is_same_v<M, Dictionary Economix::*>) {
+            } else if constexpr (std::is_same_v<M, Dictionary StatLogs::*>) {
                 if (eco) fn(eco->*m);
             } else {
                 fn(gs.*m);
@@ -223,7 +223,7 @@ void read_record(const Field& f, const Variant* v, GameState& gs) {
     if (!v->is_dict()) return wrong_type(quoted(f.key));
     for (const Field& part : f.parts) {
         if (!v->has(part.key)) continue;
-        with_member(part, gs, static_cast<Economix*>(nullptr), [&](auto& out) {
+        with_member(part, gs, static_cast<StatLogs*>(nullptr), [&](auto& out) {
             take(part, quoted(f.key) + "/" + quoted(part.key), (*v)[part.key], out);
         });
     }
@@ -275,14 +275,14 @@ const std::vector<Field>& fields() {
 void reset(GameState& gs) {
     for (const Field& f : fields()) {
         for (const Field& part : f.parts)
-            with_member(part, gs, static_cast<Economix*>(nullptr),
+            with_member(part, gs, static_cast<StatLogs*>(nullptr),
                         [&](auto& out) { out = from_variant<std::decay_t<decltype(out)>>(part.fresh); });
-        with_member(f, gs, static_cast<Economix*>(nullptr),
+        with_member(f, gs, static_cast<StatLogs*>(nullptr),
                     [&](auto& out) { out = from_variant<std::decay_t<decltype(out)>>(f.fresh); });
     }
 }
 
-Dictionary write(const GameState& gs, const Economix* eco) {
+Dictionary write(const GameState& gs, const StatLogs* eco) {
     Dictionary d;
     for (const Field& f : fields()) {
         Variant value = Dictionary{};  // economix counters without economix, and records
@@ -294,7 +294,7 @@ Dictionary write(const GameState& gs, const Economix* eco) {
     return d;
 }
 
-void read(const Dictionary& save, GameState& gs, Economix* eco) {
+void read(const Dictionary& save, GameState& gs, StatLogs* eco) {
     for (const Field& f : fields()) {
         const Variant* v = save.has(f.key) ? &save[f.key] : nullptr;
         if (!f.parts.empty()) read_record(f, v, gs);

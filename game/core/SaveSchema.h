@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/core/Variant.h"
-#include "game/frogs/FrogData.h"
+#include "game/core/FrogData.h"
 
 namespace miravel {
 
-class Economix;
+struct StatLogs;
 class GameState;
 
 namespace save {
@@ -54,7 +54,7 @@ enum class Rule {
 using Member = std::variant<std::monostate, int GameState::*, int64_t GameState::*, bool GameState::*,
                             std::string GameState::*, mv::Array GameState::*, mv::Dictionary GameState::*,
                             FrogList GameState::*,
-                            mv::Dictionary Economix::*>;
+                            mv::Dictionary StatLogs::*>;
 
 struct Field {
     const char* key;
@@ -76,11 +76,11 @@ const std::vector<Field>& fields();
 void reset(GameState& gs);
 
 // The savedata dictionary; the economix counters are empty without economix.
-mv::Dictionary write(const GameState& gs, const Economix* eco);
+mv::Dictionary write(const GameState& gs, const StatLogs* eco);
 
 // Reads every field of `save` (already known to be a save) and repairs what older builds lack.
 // A damaged value is skipped with one console line naming its key.
-void read(const mv::Dictionary& save, GameState& gs, Economix* eco);
+void read(const mv::Dictionary& save, GameState& gs, StatLogs* eco);
 
 }  // namespace save
 }  // namespace miravel

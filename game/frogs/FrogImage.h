@@ -19,7 +19,7 @@
 #include "engine/render/OffscreenView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextureRect.h"
-#include "game/frogs/FrogData.h"
+#include "game/core/FrogData.h"
 
 namespace miravel {
 

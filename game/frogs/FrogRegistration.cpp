@@ -4,10 +4,10 @@
 #include "engine/core/SceneTree.h"
 #include "engine/io/Translation.h"
 #include "game/core/GameState.h"
-#include "game/core/Singletons.h"
+#include "game/app/Singletons.h"
 #include "game/frogs/FrogImage.h"
 #include "game/hud/Popupsign.h"
-#include "game/publishing/PubFacade.h"
+#include "game/core/PubFacade.h"
 #include "game/zones/Economix.h"
 
 namespace miravel {

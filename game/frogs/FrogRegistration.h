@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "game/frogs/FrogData.h"
+#include "game/core/FrogData.h"
 
 namespace mv {
 class Node;

@@ -16,7 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "game/core/HostContracts.h"
 #include "game/core/Selectable.h"
-#include "game/frogs/FrogData.h"
+#include "game/core/FrogData.h"
 
 namespace miravel {
 

@@ -8,21 +8,15 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Variant.h"
+#include "game/core/StatLogs.h"
 #include "game/zones/EcologyModel.h"
 #include "game/zones/Achievements.h"
 
 namespace miravel {
 
-class Economix : public mv::Node, public EcologyModel {
+class Economix : public mv::Node, public EcologyModel, public StatLogs {
 public:
     Economix() : mv::Node("economix") { startcounters(); }
-    mv::Dictionary prodlog;
-    mv::Dictionary froglog;
-    mv::Dictionary genlog;
-    mv::Dictionary insectlog;
-
-    static mv::Dictionary default_insectlog();
-
     // Counter contents (StatCounters.cpp): at program start, for a new game, all at zero.
     void startcounters();
     void newgamecounters();

@@ -7,7 +7,7 @@
 #include "engine/input/InputMap.h"
 #include "engine/platform/OS.h"
 #include "engine/render/Node2D.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/GameCamera.h"
 #include "tests/game/GameFixture.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/publishing/PubFacade.h"
+#include "game/core/PubFacade.h"
 
 namespace miravel::test {
 

@@ -14,7 +14,7 @@
 #include "engine/render/DrawTree.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Gui.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "tests/game/GameFixture.h"
 
 namespace miravel::test {

@@ -18,7 +18,7 @@
 #include "engine/io/FileOps.h"
 #include "engine/io/Files.h"
 #include "game/core/GameState.h"
-#include "game/core/Singletons.h"
+#include "game/app/Singletons.h"
 
 using namespace miravel;
 

@@ -1,7 +1,7 @@
 #include <fstream>
 
 #include "engine/core/Console.h"
-#include "game/publishing/PubFacade.h"
+#include "game/core/PubFacade.h"
 #include "tests/game/GameFixture.h"
 #include "tests/game/RecordingTracker.h"
 

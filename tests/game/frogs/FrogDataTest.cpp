@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/core/Console.h"
-#include "game/core/NewGame.h"
-#include "game/frogs/FrogData.h"
+#include "game/app/NewGame.h"
+#include "game/core/FrogData.h"
 #include "tests/game/SaveFileFixture.h"
 
 namespace miravel::test {

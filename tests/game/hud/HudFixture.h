@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/BaseButton.h"
 #include "engine/ui/Control.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/GameCamera.h"
 #include "game/hud/HUD.h"
 #include "game/hud/HudParts.h"

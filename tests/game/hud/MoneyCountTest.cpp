@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Label.h"
-#include "game/publishing/PubFacade.h"
+#include "game/core/PubFacade.h"
 #include "tests/game/hud/HudFixture.h"
 
 namespace miravel::test {

@@ -6,7 +6,7 @@
 #include "engine/core/Timer.h"
 #include "engine/ui/Label.h"
 #include "game/hud/PopupTargets.h"
-#include "tests/game/core/ZoneLoadFixture.h"
+#include "tests/game/app/ZoneLoadFixture.h"
 #include "tests/game/hud/HudFixture.h"
 
 namespace miravel::test {

@@ -18,7 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/RichLabel.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/HudGate.h"
 #include "game/story/Tutorial.h"
 #include "tests/game/WindowFixture.h"

@@ -14,7 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameCamera.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/zones/GridSystem.h"
 #include "game/zones/ObjectMenu.h"
 #include "game/zones/ObjectMover.h"

@@ -9,9 +9,9 @@
 
 #include "engine/core/SceneBuilder.h"
 #include "engine/ui/Control.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/GameCamera.h"
-#include "game/core/GameScene.h"
+#include "game/app/GameScene.h"
 #include "game/zones/ArtIndex.h"
 #include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"

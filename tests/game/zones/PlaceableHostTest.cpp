@@ -1,6 +1,6 @@
 // What a placed object offers the rest of the game: the frog seat of a pond, the editor's
 // drag component and menu once their scenes exist, the info panel, the fly-in and the walk.
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include <gtest/gtest.h>
 
 #include "engine/core/Timer.h"

@@ -12,7 +12,7 @@
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Node2D.h"
 #include "engine/render/Shapes.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/GameState.h"
 #include "game/core/TickerContracts.h"
 #include "game/zones/ArtIndex.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/render/Node2D.h"
-#include "game/core/GameEvents.h"
+#include "game/app/GameEvents.h"
 #include "game/core/HostContracts.h"
 #include "game/core/TickerContracts.h"
 #include "game/zones/Economix.h"

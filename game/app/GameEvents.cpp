@@ -1,4 +1,4 @@
-#include "game/core/GameEvents.h"
+#include "game/app/GameEvents.h"
 
 #include <string_view>
 

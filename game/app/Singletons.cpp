@@ -1,4 +1,4 @@
-#include "game/core/Singletons.h"
+#include "game/app/Singletons.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/publishing/PlatformAchievements.h"
-#include "game/publishing/PubFacade.h"
+#include "game/core/PubFacade.h"
 #include "game/zones/Economix.h"
 
 namespace miravel {
@@ -35,6 +35,7 @@ GameState& gamestate() { return installed(g_gamestate, "gamestate"); }
 bool has_gamestate() { return static_cast<bool>(g_gamestate); }
 Economix& economix() { return installed(g_economix, "economix"); }
 bool has_economix() { return static_cast<bool>(g_economix); }
+StatLogs* statlogs() { return g_economix.get(); }
 AudioEngine& audioengine() { return installed(g_audioengine, "audioengine"); }
 bool has_audioengine() { return static_cast<bool>(g_audioengine); }
 PubManager* pubmanager() { return g_pubmanager.get(); }

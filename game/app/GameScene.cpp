@@ -1,4 +1,4 @@
-#include "game/core/GameScene.h"
+#include "game/app/GameScene.h"
 
 #include <algorithm>
 
@@ -21,8 +21,8 @@
 #include "game/core/NodeLookup.h"
 #include "game/core/Placeable.h"
 #include "game/core/Visibility.h"
-#include "game/core/GameEvents.h"
-#include "game/core/ZoneEvents.h"
+#include "game/app/GameEvents.h"
+#include "game/app/ZoneEvents.h"
 #include "game/story/Dialoguebox.h"
 #include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"

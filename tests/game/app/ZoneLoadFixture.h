@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Timer.h"
-#include "game/core/App.h"
-#include "game/core/GameScene.h"
+#include "game/app/App.h"
+#include "game/app/GameScene.h"
 #include "game/zones/PlayerMarker.h"
 #include "tests/game/core/ZoneFixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
-#include "tests/game/core/ZoneEventsFixture.h"
+#include "tests/game/app/ZoneEventsFixture.h"
 
 using namespace miravel;
 using miravel::test::g_started;

@@ -1,4 +1,4 @@
-#include "game/core/ZoneEvents.h"
+#include "game/app/ZoneEvents.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/render/CanvasItem.h"
 #include "engine/render/Node2D.h"
 #include "game/core/AmbientContracts.h"
-#include "game/core/GameEvents.h"
+#include "game/app/GameEvents.h"
 #include "game/core/GameState.h"
 #include "game/core/HostContracts.h"
 #include "game/core/Placeable.h"

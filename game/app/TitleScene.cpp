@@ -1,11 +1,11 @@
 // The title scene's root. The menu, the save check and the login wait come with the
 // title screen itself; until then it is an empty screen in the game's colours.
 #include "engine/core/SceneBuilder.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/hud/NoticeScenes.h"
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
-#include "game/core/GameScene.h"
+#include "game/app/GameScene.h"
 #include "game/frogs/FrogImage.h"
 #include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"

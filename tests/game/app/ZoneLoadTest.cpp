@@ -7,11 +7,11 @@
 #include "engine/io/Files.h"
 #include "engine/io/ValueCodec.h"
 #include "game/core/AudioEngine.h"
-#include "game/core/NewGame.h"
+#include "game/app/NewGame.h"
 #include "game/core/SaveSchema.h"
 #include "game/zones/GridSystem.h"
 #include "tests/game/GameSceneFixture.h"
-#include "tests/game/core/ZoneLoadFixture.h"
+#include "tests/game/app/ZoneLoadFixture.h"
 
 using namespace miravel;
 using namespace miravel::test;

@@ -1,8 +1,8 @@
-#include "game/zones/Economix.h"
+#include "game/core/StatLogs.h"
 
 namespace miravel {
 
-mv::Dictionary Economix::default_insectlog() {
+mv::Dictionary StatLogs::default_insectlog() {
     mv::Dictionary d;
     for (const char* k : {"fly", "caterpillar", "beetle", "dragonfly", "stickbug", "cricket", "cicada", "jewelbug",
                           "firefly"})

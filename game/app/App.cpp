@@ -1,4 +1,4 @@
-#include "game/core/App.h"
+#include "game/app/App.h"
 
 #include <SDL.h>
 
@@ -17,10 +17,10 @@
 #include "engine/render/DrawTree.h"
 #include "engine/ui/Gui.h"
 #include "game/core/EngineHooks.h"
-#include "game/core/GameScene.h"
+#include "game/app/GameScene.h"
 #include "game/core/GameState.h"
-#include "game/core/NewGame.h"
-#include "game/core/Singletons.h"
+#include "game/app/NewGame.h"
+#include "game/app/Singletons.h"
 #include "game/zones/InsectJar.h"
 
 namespace miravel {

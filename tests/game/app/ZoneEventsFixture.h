@@ -13,10 +13,10 @@
 
 #include "engine/core/SceneTree.h"
 #include "game/core/AmbientContracts.h"
-#include "game/core/GameEvents.h"
+#include "game/app/GameEvents.h"
 #include "game/core/HostContracts.h"
 #include "game/core/Placeable.h"
-#include "game/core/ZoneEvents.h"
+#include "game/app/ZoneEvents.h"
 #include "tests/game/zones/WetlandFixture.h"
 
 namespace miravel::test {

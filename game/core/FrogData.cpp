@@ -1,4 +1,4 @@
-#include "game/frogs/FrogData.h"
+#include "game/core/FrogData.h"
 
 namespace miravel {
 

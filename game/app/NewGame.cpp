@@ -1,4 +1,4 @@
-#include "game/core/NewGame.h"
+#include "game/app/NewGame.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/io/Files.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/zones/InsectJar.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"

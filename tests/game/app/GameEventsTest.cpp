@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/core/TickerFixture.h"
+#include "tests/game/app/TickerFixture.h"
 
 using namespace miravel;
 using miravel::test::TestHost;
