@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/render/CanvasLayer.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Node2D.h"
 #include "engine/render/Sprite.h"
 #include "game/core/AudioEngine.h"
@@ -401,7 +402,12 @@ void GameScene::register_scene() {
                     instance(PlayerMarker::kSceneKey, "Player"),
                     node<YSort>("Wetland"),
                     node<YSort>("Furniture")),
-                node<Node2D>("Pool")),
+                node<Node2D>("Pool"),
+                // The clock's tint of the zone: multiplies what the zone draws, not the HUD.
+                node<ScreenFilter>("nightfilter", Color(1, 1, 1, 1), BlendMode::Multiply).set([](ScreenFilter& f) {
+                    f.set_z_index(100);
+                    f.hide();
+                })),
             node<GameCamera>("Camera"),
             part<CanvasLayer>("UI/UI", "UI", 1),
             node<Node2D>("PadCursor"),

@@ -186,16 +186,6 @@ void HUD::updatetopbar() {
             p->set_value(static_cast<double>(std::min(held, limit)));
         }
     }
-    if (auto* clock = part<mv::Label>("%Time/Label")) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d:%02d", gs.hour, gs.minutes);
-        clock->set_text(buf);
-    }
-    if (auto* day = part<mv::Label>("%Time/Day")) {
-        std::string text = mv::translations().tr("hud-day");
-        if (auto at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(std::max(1, gs.dayingame)));
-        day->set_text(text);
-    }
 }
 
 void HUD::counters_icons() {

@@ -11,7 +11,9 @@
 #include "engine/ui/Range.h"
 #include "engine/ui/TextureButton.h"
 #include "engine/ui/TextureRect.h"
+#include "game/hud/GameClock.h"
 #include "game/hud/HUD.h"
+#include "game/hud/Sleeppanel.h"
 #include "game/hud/HudStyle.h"
 #include "game/hud/PanelRegistry.h"
 
@@ -102,6 +104,161 @@ Spec<Control> counter(const char* name) {
         })));
 }
 
+// The clock `%Time`: its face, then HH:MM (`Panel/VBox/Hbox/hour`, `minute`); the day label
+// beside them stays hidden.
+Spec<GameClock> clockface() {
+    auto digits = [](const char* name) {
+        return std::move(number(name, 20).set([](Label& l) { l.set_custom_minimum_size({26, 40}); }));
+    };
+    return std::move(node<GameClock>("Time").unique().set([](GameClock& c) {
+        c.set_custom_minimum_size({132, 48});
+    }).children(
+        node<TextureRect>("face").set([](TextureRect& t) {
+            hudstyle::fitted_picture(t, "UI/hud/clockface.png", 48);
+            t.set_custom_minimum_size({132, 48});
+            t.set_size({132, 48});
+            t.set_stretch_mode(TextureRect::Stretch::Scale);
+        }),
+        node<Control>("Panel").set([](Control& c) {
+            c.set_position({46, 2});
+            c.set_size({80, 44});
+            c.set_mouse_filter(MouseFilter::Ignore);
+        }).children(node<VBoxContainer>("VBox").set([](VBoxContainer& v) {
+            v.set_size({80, 44});
+            v.set_alignment(BoxAlign::Center);
+            v.set_mouse_filter(MouseFilter::Ignore);
+        }).children(node<HBoxContainer>("Hbox").set([](HBoxContainer& h) {
+            h.set_separation(0);
+            h.set_alignment(BoxAlign::Center);
+            h.set_mouse_filter(MouseFilter::Ignore);
+        }).children(digits("hour"), number("colon", 20).set([](Label& l) {
+                        l.set_text(":");
+                        l.set_custom_minimum_size({8, 40});
+                    }),
+                    digits("minute"),
+                    node<Label>("day").set([](Label& l) {
+                        hudstyle::number_label(l, 14);
+                        l.hide();
+                    }))))));
+}
+
+// The Zuzi button `%cleobutton`: the player's face, a halo that blinks while an objective waits
+// and a badge. Its `animator` shows it ("appear"), blinks it, opens the objective panel from it
+// ("openpanel") and takes it down ("RESET").
+Spec<TextureButton> zuzibutton() {
+    constexpr double kSize = 56;
+    const Vector2 small(0.3, 0.3), full(1, 1);
+    Animation reset(0.0);
+    reset.track(".", "scale", {{0.0, full}})
+        .track(".", "modulate:a", {{0.0, 0.0}})
+        .track("glow", "modulate:a", {{0.0, 0.0}})
+        .track(".", "visible", {{0.0, false}});
+    Animation appear(0.5);
+    appear.track(".", "visible", {{0.0, true}})
+        .track(".", "scale", {{0.0, small}, {0.3, Vector2(1.15, 1.15)}, {0.5, full}})
+        .track(".", "modulate:a", {{0.0, 0.0}, {0.2, 1.0}})
+        .track("glow", "modulate:a", {{0.0, 0.0}, {0.3, 1.0}, {0.5, 0.4}});
+    Animation blink(1.2, true);
+    blink.track("glow", "modulate:a", {{0.0, 0.25}, {0.6, 1.0}, {1.2, 0.25}})
+        .track("glow", "scale", {{0.0, full}, {0.6, Vector2(1.12, 1.12)}, {1.2, full}})
+        .track("badge", "scale", {{0.0, full}, {0.6, Vector2(1.2, 1.2)}, {1.2, full}});
+    Animation open(0.2);
+    open.track("../../../achievementpanel", "visible", {{0.0, true}})
+        .track("../../../achievementpanel", "modulate:a", {{0.0, 0.0}, {0.2, 1.0}})
+        .track("../../../achievementpanel", "scale", {{0.0, Vector2(0.9, 0.9)}, {0.2, full}})
+        .track("glow", "modulate:a", {{0.0, 0.4}, {0.2, 0.0}});
+    return std::move(
+        node<TextureButton>("cleobutton").unique().set([](TextureButton& b) {
+            hudstyle::round_button(b, "blank", kSize);
+        }).children(
+            node<TextureRect>("glow").set([](TextureRect& t) {
+                hudstyle::fitted_picture(t, "UI/hud/claimglow.png", kSize + 28);
+                t.set_position({-14, -14});
+                t.set_pivot_offset({(kSize + 28) / 2, (kSize + 28) / 2});
+                t.set_z_index(-1);
+            }),
+            node<TextureRect>("face").set([](TextureRect& t) {
+                hudstyle::fitted_picture(t, "Dialogues/IMG/Player-happy.png", kSize - 12);
+                t.set_position({6, 5});
+            }),
+            node<TextureRect>("badge").set([](TextureRect& t) {
+                hudstyle::fitted_picture(t, "UI/hud/claimbadge.png", 24);
+                t.set_position({kSize - 22, kSize - 24});
+                t.set_pivot_offset({12, 12});
+            }),
+            node<TextureRect>("achtutoarrow").unique().set([](TextureRect& t) {
+                hudstyle::fitted_picture(t, "UI/tutoarrow.png", 40);
+                t.set_position({8, kSize + 4});
+                t.hide();
+            }),
+            node<AnimationPlayer>("animator")
+                .animation("RESET", std::move(reset))
+                .animation("appear", std::move(appear))
+                .animation("blink", std::move(blink))
+                .animation("openpanel", std::move(open))));
+}
+
+// The objective panel `%achievementpanel`, under the top bar: the goal of the met objective
+// (`%objectivetype`) and its OK and NO (`Panel/Margins/VBox/choice/...`).
+Spec<Control> objectivepanel() {
+    auto choice = [](const char* name, const char* key, bool confirm) {
+        return std::move(node<Button>(name).set([key, confirm](Button& b) {
+            b.set_text(key);
+            b.set_font_size(17);
+            b.set_bold(true);
+            b.set_custom_minimum_size({150, 44});
+            b.set_focus_mode(FocusMode::All);
+            const Color face = Color::from_hex(confirm ? "#F6C85F" : "#FBF3E4");
+            const Color hover = Color::from_hex(confirm ? "#F9D886" : "#FFF9EE");
+            const Color down = Color::from_hex(confirm ? "#E2B24A" : "#EDE0C8");
+            const Color rim = Color::from_hex(confirm ? "#C99A2E" : "#C9A97A");
+            b.set_style(ButtonStyle::Normal, StyleBox::flat(face, 12, 2, rim));
+            b.set_style(ButtonStyle::Hover, StyleBox::flat(hover, 12, 2, rim));
+            b.set_style(ButtonStyle::Focus, StyleBox::flat(hover, 12, 3, hudstyle::ink()));
+            b.set_style(ButtonStyle::Pressed, StyleBox::flat(down, 12, 2, rim));
+            for (auto s : {ButtonStyle::Normal, ButtonStyle::Hover, ButtonStyle::Pressed, ButtonStyle::Focus})
+                b.set_font_color(s, hudstyle::ink());
+        }));
+    };
+    return std::move(node<Control>("achievementpanel").unique().set([](Control& c) {
+        place(c, 0.5, 0, -210, 96, 420, 300);
+        c.set_pivot_offset({210, 0});
+        c.set_mouse_filter(MouseFilter::Ignore);
+        c.hide();
+    }).children(node<PanelContainer>("Panel").set([](PanelContainer& p) {
+        p.set_style(paper_with(26, 18, 26, 22));
+        p.set_custom_minimum_size({420, 0});
+        p.set_mouse_filter(MouseFilter::Stop);
+    }).children(node<MarginContainer>("Margins").children(node<VBoxContainer>("VBox").set([](VBoxContainer& v) {
+        v.set_separation(10);
+        v.set_alignment(BoxAlign::Center);
+    }).children(
+        node<TextureRect>("medal").set([](TextureRect& t) {
+            hudstyle::fitted_picture(t, "UI/hud/objectivemedal.png", 80);
+            t.set_h_size_flags(SIZE_SHRINK_CENTER);
+        }),
+        node<Label>("title").set([](Label& l) {
+            hudstyle::text_label(l, 22, "obj-met-title");
+            l.set_bold(true);
+        }),
+        node<Label>("objectivetype").unique().set([](Label& l) {
+            hudstyle::number_label(l, 18);
+            l.set_bold(false);
+            l.set_autowrap(true);
+            l.set_custom_minimum_size({360, 48});
+        }),
+        node<Label>("hint").set([](Label& l) {
+            hudstyle::text_label(l, 15, "obj-met-hint");
+            l.set_font_color(Color::from_hex("#7A6650"));
+            l.set_autowrap(true);
+            l.set_custom_minimum_size({360, 0});
+        }),
+        node<HBoxContainer>("choice").set([](HBoxContainer& h) {
+            h.set_separation(20);
+            h.set_alignment(BoxAlign::Center);
+        }).children(choice("NO", "obj-met-later", false), choice("OK", "obj-met-ok", true)))))));
+}
+
 Spec<Control> topmenu() {
     auto bar =
         node<PanelContainer>("Bar")
@@ -147,23 +304,13 @@ Spec<Control> topmenu() {
                                 p.set_fill_style(StyleBox::flat(hudstyle::highlight(), 5));
                             })),
                 counter("Ressource1"), counter("Ressource2"), counter("Ressource3"),
-                node<Control>("Time").unique().set([](Control& c) {
-                    c.set_custom_minimum_size({84, 48});
-                    c.set_mouse_filter(MouseFilter::Ignore);
-                }).children(node<Label>("Day").set([](Label& l) {
-                                hudstyle::number_label(l, 14);
-                                l.set_bold(false);
-                                l.set_size({84, 20});
-                            }),
-                            number("Label", 20).set([](Label& l) {
-                                l.set_position({0, 20});
-                                l.set_size({84, 26});
-                            })),
+                clockface(),
                 node<TextureButton>("sleepbutton").unique().set([](TextureButton& b) {
                     hudstyle::round_button(b, "sleep", 48);
                     b.set_disabled(true);
                     b.hide();
                 }).connect(&BaseButton::pressed, "", &HUD::_sleep_pressed),
+                zuzibutton(),
                 node<TextureButton>("Achievements").unique().set([](TextureButton& b) {
                     hudstyle::round_button(b, "options", 48);
                     b.hide();
@@ -172,8 +319,7 @@ Spec<Control> topmenu() {
                     hudstyle::round_button(b, "options", 48);
                     b.hide();  // shown in debug builds that carry the debug panel
                 }).connect(&BaseButton::pressed, "", &HUD::_on_DebugButton_pressed)));
-    return std::move(group("Topmenu").children(
-        std::move(bar), node<Control>("achievementpanel").unique().set([](Control& c) { c.hide(); })));
+    return std::move(group("Topmenu").children(std::move(bar), objectivepanel()));
 }
 
 // A travel card: the zone's picture (four states), its title on the card's banner
@@ -432,12 +578,27 @@ Spec<HUD> hudscene() {
         topmenu(), harvestpanel(), bottommenu(), leftmenu(),
         panel_or_stand_in("inventory", "Inventory"),
         panel_or_stand_in("debug", "DebugPanel"),
+        node<Control>("sleepBG").unique().set([](Control& c) {
+            c.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+            c.set_mouse_filter(MouseFilter::Stop);  // the sleeping world takes no clicks
+            c.hide();
+        }).children(node<Panel>("night").set([](Panel& p) {
+                        p.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+                        p.set_style(StyleBox::flat(Color::from_hex("#1E2A44")));
+                        p.set_mouse_filter(MouseFilter::Ignore);
+                    }),
+                    node<TextureRect>("sleepyfrog").set([](TextureRect& t) {
+                        hudstyle::fitted_picture(t, "UI/sleep/sleepyfrog.png", 0);
+                    })),
         node<Control>("confirmFilter").unique().set([](Control& c) { c.hide(); }),
         node<AnimationPlayer>("MenuAnim").animation("ShowMenu", menu_anim(true)).animation("HideMenu", menu_anim(false))));
 }
 
 }  // namespace
 
-void HUD::register_scene() { SceneRegistry::add(kSceneKey, hudscene()); }
+void HUD::register_scene() {
+    Sleeppanel::register_scene();
+    SceneRegistry::add(kSceneKey, hudscene());
+}
 
 }  // namespace miravel

@@ -79,9 +79,7 @@ TEST_F(HudOpeners, AnOpenerWhosePanelIsNotBuiltSaysSoAndChangesNothing) {
         {"album", [this] { press("%AlbButton"); }},
         {"vurezado", [this] { press("%FrogButton"); }},
         {"options", [this] { press("%OptionButton"); }},
-        {"sleep", [this] { ui->_sleep_pressed(); }},
         {"debug", [this] { ui->_on_DebugButton_pressed(); }},
-        {"achievement", [this] { ui->_achievement_pressed(); }},
         {"album on the bus", [] { gamestate().openjournal.emit(); }},
     };
     for (const Case& c : cases) {
