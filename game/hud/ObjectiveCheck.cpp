@@ -59,7 +59,7 @@ void GameClock::hidepanel() {
 void GameClock::checkobjectives() {
     const GameState& gs = gamestate();
     if (gs.gamestatus != "game" || gs.editoron) return;
-    if (!gs.achievement.empty() || walking_) return;
+    if (gs.achievement.has("name") || walking_) return;
     start(walk_task());
 }
 
@@ -101,7 +101,7 @@ mv::Task GameClock::walk_task() {
 
 void GameClock::achievementbutton() {
     GameState& gs = gamestate();
-    if (gs.achievement["text"].as_string().empty()) return;
+    if (gs.achievement.get("text", "").as_string().empty()) return;
     if (gs.gamestatus != "game" && gs.gamestatus != "tutorial") return;
     mv::BaseButton* cleo = cleobutton();
     if (!cleo || cleo->is_disabled()) return;
@@ -136,7 +136,7 @@ mv::Task GameClock::open_task() {
 
 void GameClock::achievementOK() {
     const GameState& gs = gamestate();
-    if (gs.objectives.empty() || gs.achievement.empty() || confirming_) return;
+    if (gs.objectives.empty() || !gs.achievement.has("name") || confirming_) return;
     start(ok_task());
 }
 
