@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/DrawTree.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/BaseButton.h"
@@ -22,6 +23,7 @@
 #include "game/app/NewGame.h"
 #include "game/hud/HUD.h"
 #include "game/hud/HarvestButton.h"
+#include "game/story/Objectives.h"
 #include "game/zones/Economix.h"
 #include "game/zones/Footprint.h"
 #include "game/zones/GridSystem.h"
@@ -345,4 +347,77 @@ TEST_F(PlayThrough, TheZonesAndTheBuildBarAtTwoWindowSizes) {
     }
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_NEAR(buttons[1] / buttons[0], 1.5, 0.01) << "the HUD grows with the window";
+}
+
+// An evening at home on simulated time: a met objective raises the Zuzi button, a click opens
+// its panel and OK completes it; the clock passes 21:00 and night falls over the zone (not
+// over the HUD), the sleep button shows, a click on it and on Sleep skips the night, and the
+// zone wakes on day 2 at 7:00. Screenshots: the objective panel at dusk, the home zone at
+// night, the sleep question and the sleep sequence.
+TEST_F(PlayThrough, AnEveningAtHomeClaimsAnObjectiveNightFallsAndSleepBringsDayTwo) {
+    GameState& gs = gamestate();
+    start();
+    gs.tutorial.push_back("achievements");  // the phone's first-claim page is not built yet
+    gs.tutorial.push_back("sleeptuto");
+    ASSERT_EQ(gs.dayingame, 1);
+    auto* filter = tree->get_node_as<mv::ScreenFilter>("Game/Level/nightfilter");
+    ASSERT_NE(filter, nullptr) << "the zone's filter, under the level and not under the HUD";
+    gs.hour = 20;
+    gs.minutes = 10;
+    frame();
+    EXPECT_TRUE(filter->is_visible()) << "dusk";
+
+    // The objective: the ticker's check finds it met.
+    gs.objectives.push_back(objectiverecord("refuge3", 0));
+    gs.level = 3;
+    auto* cleo = hud<mv::BaseButton>("%cleobutton");
+    ASSERT_NE(cleo, nullptr);
+    EXPECT_FALSE(cleo->is_visible());
+    run_for(3.5);
+    ASSERT_EQ(gs.achievement.get("name", "").as_string(), "refuge3");
+    ASSERT_TRUE(cleo->is_visible_in_tree());
+    press(cleo);
+    run_for(0.4);
+    ASSERT_TRUE(hud("%achievementpanel")->is_visible());
+    shot("clock-objective-panel.png");
+    press("%achievementpanel/Panel/Margins/VBox/choice/OK");
+    run_for(1.5);
+    EXPECT_EQ(gs.objectives[0]["status"].as_string(), "done");
+    EXPECT_FALSE(hud("%achievementpanel")->is_visible());
+    EXPECT_FALSE(cleo->is_visible());
+
+    // On to the night, a game minute for each second.
+    auto* sleep = hud<mv::BaseButton>("%sleepbutton");
+    ASSERT_NE(sleep, nullptr);
+    EXPECT_FALSE(sleep->is_visible());
+    for (int i = 0; i < 60 * 120 && gs.hour < 22; ++i) frame();
+    ASSERT_EQ(gs.hour, 22);
+    EXPECT_EQ(gs.dayingame, 1);
+    const mv::Color night = filter->get_color();
+    EXPECT_NEAR(night.r, 0.45, 1e-9);
+    EXPECT_NEAR(night.b, 0.69, 1e-9);
+    EXPECT_TRUE(sleep->is_visible_in_tree());
+    shot("clock-home-night.png");
+
+    press(sleep);
+    run_for(0.4);
+    ASSERT_NE(ui->get_node("Sleeppanel"), nullptr);
+    EXPECT_EQ(gs.gamestatus, "sleeppanel");
+    shot("clock-sleep-question.png");
+    press("Sleeppanel/Center/Panel/VBox/choice/sleep");
+    EXPECT_EQ(gs.gamestatus, "sleeping");
+    run_for(1.5);
+    shot("clock-sleep-sequence.png");
+    run_for(4.0);
+    settle();  // the zone set up again
+    run_for(1.5);
+    EXPECT_EQ(gs.dayingame, 2);
+    EXPECT_EQ(gs.hour, 7);
+    EXPECT_LE(gs.minutes, 10);
+    EXPECT_FALSE(filter->is_visible()) << "morning light";
+    EXPECT_FALSE(sleep->is_visible());
+    EXPECT_FALSE(hud("%sleepBG")->is_visible());
+    EXPECT_EQ(gs.gamestatus, "game");
+    EXPECT_EQ(economix().genlog["sleep"].as_int(), 1);
+    shot("clock-day2.png");
 }
