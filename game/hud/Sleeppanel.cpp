@@ -42,6 +42,16 @@ void Sleeppanel::physics_process(double) {
     if (open_) gamestate().gamestatus = "sleeppanel";
 }
 
+void Sleeppanel::input(const mv::InputEvent& ev) {
+    if (!open_ || !gamestate().joypadon) return;
+    auto* stay = get_node_as<mv::Button>("%continue");
+    auto* sleep = get_node_as<mv::Button>("%sleep");
+    if (!stay || !sleep) return;
+    if (notice::action_pressed(ev, "pad_left")) stay->grab_focus();
+    else if (notice::action_pressed(ev, "pad_right")) sleep->grab_focus();
+    else if (notice::action_pressed(ev, "padA")) (sleep->has_focus() ? sleep : stay)->emit_pressed();
+}
+
 void Sleeppanel::_on_continue_pressed() {
     if (!open_) return;
     open_ = false;

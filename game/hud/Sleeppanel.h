@@ -18,6 +18,8 @@ public:
 
     void ready() override;
     void physics_process(double dt) override;
+    // In pad mode the d-pad moves between the two answers and A takes the one in focus.
+    void input(const mv::InputEvent& ev) override;
     void _on_continue_pressed();
     void _on_sleep_pressed();
 
