@@ -24,6 +24,7 @@
 #include "game/core/Visibility.h"
 #include "game/app/GameEvents.h"
 #include "game/app/ZoneEvents.h"
+#include "game/story/StoryDirector.h"
 #include "game/story/Dialoguebox.h"
 #include "game/zones/Economix.h"
 #include "game/zones/GridSystem.h"
@@ -415,7 +416,8 @@ void GameScene::register_scene() {
             part<Node>("UI/loadscreen", "Loadscreen"),
             ZoneScenes::savingindicator(),
             node<Timer>("cooldown").set([](Timer& t) { t.one_shot = true; }),
-            node<GameEvents>("Gameevents").children(node<ZoneEvents>("Zoneevents")));
+            node<GameEvents>("Gameevents").children(node<ZoneEvents>("Zoneevents"),
+                                                     node<StoryDirector>("Storydirector")));
         return spec.build();
     });
 }

@@ -563,7 +563,7 @@ mv::Task WorldFrog::openingpanel() {
     }
     if (mv::Node* bath = host() ? host()->get_node("Tutobath") : nullptr) {
         if (auto* b = dynamic_cast<mv::CanvasItem*>(bath)) b->hide();
-        if (auto* text = tree->get_node_as<mv::CanvasItem>("Game/UI/Topmenu/Hbox/Tutotext")) text->hide();
+        if (auto* text = tree->get_node_as<mv::CanvasItem>("Game/UI/%Tutotext")) text->hide();
     }
 }
 

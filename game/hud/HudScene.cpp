@@ -319,7 +319,20 @@ Spec<Control> topmenu() {
                     hudstyle::round_button(b, "options", 48);
                     b.hide();  // shown in debug builds that carry the debug panel
                 }).connect(&BaseButton::pressed, "", &HUD::_on_DebugButton_pressed)));
-    return std::move(group("Topmenu").children(std::move(bar), objectivepanel()));
+    // The story's hint: one line under the bar, beside the left menu, lifted off the ground by
+    // a light shadow.
+    auto hint = node<Label>("Tutotext").unique().set([](Label& l) {
+        hudstyle::text_label(l, 17, "");
+        l.set_bold(true);
+        l.set_h_align(TextAlign::Left);
+        l.set_shadow_color(Color(0.96, 0.93, 0.86, 0.85));
+        l.set_shadow_offset({1, 1});
+        l.set_position({104, 88});
+        l.set_size({720, 30});
+        l.set_mouse_filter(MouseFilter::Ignore);
+        l.hide();
+    });
+    return std::move(group("Topmenu").children(std::move(bar), std::move(hint), objectivepanel()));
 }
 
 // A travel card: the zone's picture (four states), its title on the card's banner

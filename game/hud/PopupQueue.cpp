@@ -8,6 +8,7 @@
 #include "game/core/Visibility.h"
 #include "game/hud/PopupTargets.h"
 #include "game/story/Dialoguebox.h"
+#include "game/story/EventCards.h"
 #include "game/story/Tutorial.h"
 
 namespace miravel {
@@ -37,6 +38,11 @@ void PopupQueue::enter_tree() {
 }
 
 void PopupQueue::ready() {
+    // The card panel turns card requests into popups itself; until it is drawn the queue does.
+    if (has_gamestate())
+        gamestate().event.connect(this, [this](const std::string& name) {
+            if (!get_node("Events")) addtostack("event", mv::Variant(name));
+        });
     timer_ = get_node_as<mv::Timer>("UIpopuptimer");
     if (!timer_) {
         mv::print_line("UIpopups: no UIpopuptimer; requests wait forever");
@@ -107,13 +113,17 @@ void PopupQueue::triggerevent(const mv::Array& event) {
         gamestate().dodialog(payload.as_array());
     } else if (kind == "event") {
         if (auto* card = dynamic_cast<IEventCard*>(get_node("Events"))) card->setupevent(payload.as_string());
-        else mv::print_line("UIpopups: no event card for " + payload.as_string());
+        else eventstandin(payload.as_string(), this);
     } else if (kind == "tutorial") {
         if (auto* tip = get_node_as<Tutorial>("Tutorial")) tip->popup(payload);
         else mv::print_line("UIpopups: no tip pop-up for " + payload[0].as_string());
     } else if (kind == "minitutorial") {
         if (auto* mini = dynamic_cast<IMiniTutorial*>(get_node("satcheltutorial"))) mini->displaythetuto(payload.as_string());
-        else mv::print_line("UIpopups: no mini tutorial for " + payload.as_string());
+        else {
+            // Until the pages are drawn a page is read at once, so whoever waits for it goes on.
+            mv::print_line("UIpopups: no mini tutorial page \"" + payload.as_string() + "\" yet; taken as read");
+            gamestate().tutofinished.emit();
+        }
     }
 }
 

@@ -35,6 +35,7 @@ Dialoguebox::Dialoguebox() : mv::Control("Dialoguebox") {
     build();
     hide();
     set_modulate(mv::Color(1, 1, 1, 0));
+    codexec.connect(this, [this](const std::string& instruction) { executecode(instruction); });
 }
 
 void Dialoguebox::ready() {

@@ -12,6 +12,7 @@
 // Dialogues/visioconf/<character>-<attitude>.png; a missing attitude shows "neutral".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     static constexpr double kSkipAfter = 0.2;    // a click shows the whole line after this
     static constexpr double kFadeIn = 0.3;
     static constexpr double kPadCooldown = 0.2;
+    // An instruction's part for after the conversation acts this long after its end.
+    static constexpr double kDeferred = 0.3;
     // The box is laid out for this window and scaled to the real one.
     static constexpr double kDesignW = 1280, kDesignH = 720;
 
@@ -76,6 +79,12 @@ public:
     mv::Signal<> dialogue_finished;
     mv::Signal<std::string> codexec;  // an instruction of a line left with OK
 
+    // The instruction runner, on `codexec`: runs the instruction's part that acts at once and
+    // keeps its part for after the conversation. A name the game does not know does nothing.
+    void executecode(const std::string& instruction);
+    // How many instructions the runner knows.
+    static size_t instructioncount();
+
     void ready() override;
     void process(double dt) override;
     void gui_input(const mv::InputEvent& ev) override;
@@ -118,6 +127,7 @@ private:
     void closedialog();
     void give_game_back();
     mv::Task set_status_later();
+    mv::Task afterdialogue(std::function<void(Dialoguebox&)> later);
 
     mv::Dictionary dialogue_;
     mv::Dictionary node_;

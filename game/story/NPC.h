@@ -17,6 +17,10 @@ public:
     std::string currentevent;  // the story beat its next line belongs to
     bool talking = false;
 
+    // Looks for a line to say now that the character shows; the characters' own barks
+    // answer it, a plain character says nothing.
+    virtual void checkbarks() {}
+
     // NPCname, currentevent and talking (read-only) beside Node2D's own.
     static const Properties& class_properties();
     const Properties& properties() const override { return class_properties(); }

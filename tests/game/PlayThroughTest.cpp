@@ -60,6 +60,7 @@ protected:
         screen_->make_current();
         hooks().window_size = [r = screen_.get()] { return r->get_size(); };  // as the program's window
         newgame(gamestate());
+        gamestate().events.push_back("firstday");  // the story is played in its own tests
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
         game = tree->get_node_as<GameScene>("Game");
         ASSERT_NE(game, nullptr);

@@ -66,6 +66,7 @@ protected:
 
     // The game scene in place of the fixture's skeleton; the first home set-up has run.
     void start_game() {
+        gamestate().events.push_back("firstday");  // the story is played in its own tests
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
         game = tree->get_node_as<GameScene>("Game");
         ASSERT_NE(game, nullptr);

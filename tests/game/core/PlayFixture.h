@@ -42,6 +42,7 @@ protected:
         options.screenshot = dir + "/last.png";  // keeps each drawn frame for the pictures
         app = std::make_unique<App>(options);
         ASSERT_TRUE(app->start());
+        gamestate().events.push_back("firstday");  // the story is played in its own tests
     }
     // The program closed and started again on the same user folder: it continues the save.
     void restart() {

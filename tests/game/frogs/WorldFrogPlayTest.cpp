@@ -55,6 +55,7 @@ protected:
         o.screenshot = dir + "/last.png";  // keeps each drawn frame for a picture
         app = std::make_unique<App>(o);
         ASSERT_TRUE(app->start());
+        gamestate().events.push_back("firstday");  // the story is played in its own tests
         settle();
     }
     void step(double seconds) {

@@ -31,7 +31,7 @@ const Names kDialogues = {
     "firstbaskets", "smokyfrogs",     "photomania",      "liamsfriends",  "meetbulan",
     "flowerpower",  "batikproject",   "mangrovefrog",    "flowerquestdone", "thestorm",
     "almostthere",  "allisgood",      "nettlegrinder",   "meetekala",     "meettaufik",
-    "buysign1",     "furnituremission"};
+    "buysign1",     "furnituremission", "firstday"};
 
 const Names kLanguages = {"en", "fr", "ja", "de", "es", "zh", "pt"};
 constexpr size_t kMaxEnglishLine = 160;
@@ -116,7 +116,7 @@ const std::map<std::string, std::string> kRequiredInstruction = {
     {"bongrefuge", "bongrefuge"},   {"meetekala", "meetekala"},       {"dylanhoney2", "unlockhoney"},
     {"firstbaskets", "firstbaskets"}, {"smokyfrogs", "breedsmoky"},   {"liamsfriends", "startmangrove"},
     {"jenarrives", "meetjen"},      {"meetbulan", "meetbulan"},       {"flowerpower", "flowerbaskets"},
-    {"batikproject", "batikstart"}};
+    {"batikproject", "batikstart"},  {"firstday", "firstday"}};
 
 // ---- Loading and walking ----------------------------------------------------------------
 

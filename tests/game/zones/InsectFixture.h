@@ -43,6 +43,7 @@ protected:
         gs.homeobj = mv::Array{record("pond5", pondpoint(44, 6), "H0"), record("pond1", pondpoint(47, 6), "H1")};
         gs.inventory.clear();
         gs.bioscore = 10;
+        gs.events.push_back("firstday");  // the story is played in its own tests
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
         game = tree->get_node_as<GameScene>("Game");
         ASSERT_NE(game, nullptr);

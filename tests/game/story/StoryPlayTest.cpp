@@ -1,0 +1,163 @@
+// The first story beats of a new game, played headless as the player plays them: the real
+// game scene, simulated time, and mouse events as SDL delivers them at the dialogue box's
+// buttons where they show. The first day's card leads to Axel's welcome, its lessons and the
+// furniture mission; once that objective is done the trip to the wetlands is told, and its
+// conversations give the next objective.
+#include <gtest/gtest.h>
+
+#include "engine/render/DrawTree.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Node2D.h"
+#include "engine/ui/Label.h"
+#include "game/app/App.h"
+#include "game/app/GameScene.h"
+#include "game/app/NewGame.h"
+#include "game/story/Dialoguebox.h"
+#include "game/story/StoryBuildings.h"
+#include "tests/engine/render/RenderTestUtil.h"
+#include "tests/game/GameFixture.h"
+#include "tests/game/zones/EditorInput.h"
+
+using namespace miravel;
+using namespace miravel::test;
+
+namespace {
+
+class StoryPlay : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        attach_input();
+        register_game_scenes();
+    }
+    void TearDown() override {
+        detach_input();
+        mv::Input::set_default_cursor_shape(mv::CursorShape::Arrow);
+        GameFixture::TearDown();
+        screen_.reset();
+    }
+
+    void start() {
+        screen_ = mv::Renderer::create_software(1280, 720);
+        screen_->make_current();
+        hooks().window_size = [r = screen_.get()] { return r->get_size(); };
+        newgame(gamestate());
+        // A new game leaves the wetlands to the story: only its beat records this flag.
+        mv::array_erase(gamestate().events, "gowetlands");
+        tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
+        game = tree->get_node_as<GameScene>("Game");
+        ASSERT_NE(game, nullptr);
+        box = tree->get_node_as<Dialoguebox>("Game/UIpopups/Dialoguebox");
+        ASSERT_NE(box, nullptr);
+        run_for(0.1);  // the scene starts its first set-up a frame after it enters
+        for (int i = 0; i < 600 && (game->settingup() || gamestate().gamestatus != "game"); ++i) frame();
+        ASSERT_EQ(gamestate().gamestatus, "game");
+    }
+    void frame() { tree->advance(1.0 / 60.0); }
+
+    // Waits (simulated time) until a conversation shows, up to `seconds`.
+    bool waitfordialogue(double seconds = 6.0) {
+        for (int i = 0; i < seconds * 60 && !box->is_visible_in_tree(); ++i) frame();
+        run_for(0.4);  // faded in
+        return box->is_visible_in_tree();
+    }
+    // Plays the conversation on screen to its end: each line typed out, then a click on OK
+    // or on the first choice, where they show. Returns the speakers' lines seen, in order.
+    std::vector<std::string> clickthrough() {
+        std::vector<std::string> lines;
+        for (int guard = 0; guard < 40 && box->is_visible_in_tree() && !box->current_node().empty(); ++guard) {
+            lines.push_back(box->current_node());
+            run_for(box->typing_time() + 0.1);
+            mv::Control* target = box->ok_button();
+            const auto choices = box->choice_buttons();
+            if (!choices.empty()) target = choices.front();
+            EXPECT_TRUE(target->is_visible_in_tree()) << box->current_node();
+            const mv::Vector2 at = target->get_screen_rect().center();
+            sdl::motion(pointer_, at, false);
+            pointer_ = at;
+            frame();
+            sdl::click(at);
+            run_for(0.1);
+        }
+        run_for(0.5);
+        return lines;
+    }
+    void shot(const std::string& name) {
+        mv::draw_tree(*tree, *screen_, mv::Color(0, 0, 0, 1));
+        ASSERT_TRUE(mv::save_screenshot(*screen_, mv::test::out_path(name)));
+    }
+    static bool has(const mv::Array& a, const char* v) { return mv::array_has(a, v); }
+    static std::string objectives() { return Variant(gamestate().objectives).to_string(); }
+    mv::Label* hint() const { return tree->get_node_as<mv::Label>("Game/UI/%Tutotext"); }
+
+    std::unique_ptr<mv::Renderer> screen_;
+    GameScene* game = nullptr;
+    Dialoguebox* box = nullptr;
+    mv::Vector2 pointer_{640, 360};
+};
+
+TEST_F(StoryPlay, ANewGameStartsItsStoryAndTheWetlandsFollowTheFurnitureMission) {
+    start();
+    GameState& gs = gamestate();
+    const std::optional<Vector2> shop = storybuildings::walkpoint(game, "Shop");
+    ASSERT_TRUE(shop.has_value()) << "the home shop's walk marker";
+
+    // The first pass (step 1 of the ticker, within its first 2.5 s): the first day's card,
+    // which stands in as shown and hands over to Axel.
+    ASSERT_TRUE(waitfordialogue());
+    EXPECT_TRUE(has(gs.events, "firstday"));
+    EXPECT_TRUE(has(gs.tech, "building"));
+    EXPECT_TRUE(has(gs.tutorial, "minituto-phase1"));
+    EXPECT_EQ(dynamic_cast<mv::Node2D*>(gs.playernode.get())->get_global_position(), *shop) << "at the shop";
+    EXPECT_EQ(gs.gamestatus, "dialog");
+    EXPECT_EQ(box->speaker_label()->get_text(), "AXEL");
+    run_for(box->typing_time() + 0.1);
+    shot("story-dialogue-firstday.png");
+
+    const auto firstday = clickthrough();
+    EXPECT_EQ(firstday, (std::vector<std::string>{"a1", "p1", "a2"}));
+    // Its instruction: the lessons (read at once until their pages are drawn), then Axel's
+    // furniture mission.
+    ASSERT_TRUE(waitfordialogue(8.0)) << "the furniture mission follows the lessons";
+    EXPECT_EQ(objectives(), Variant(Array{Dictionary{{"name", "firstfurniture"}, {"status", "todo"}, {"offset", 0}}}).to_string());
+    EXPECT_EQ(gs.reputation, 20);
+    EXPECT_FALSE(clickthrough().empty());
+    run_for(1.0);
+    EXPECT_FALSE(has(gs.tutorial, "minituto-phase1")) << "the first phase is over";
+    ASSERT_NE(hint(), nullptr);
+    EXPECT_TRUE(hint()->is_visible_in_tree());
+    EXPECT_EQ(hint()->get_text(), "objectives2");
+    EXPECT_EQ(gs.gamestatus, "game");
+
+    // Passes go on with nothing to tell until the mission is done.
+    run_for(6.0);
+    EXPECT_FALSE(box->is_visible_in_tree());
+    EXPECT_FALSE(has(gs.events, "gowetlands"));
+
+    // The player's OK on the met objective (the objective checker's claim button) marks it done.
+    gs.objectives[0].dict()["status"] = "done";
+    ASSERT_TRUE(waitfordialogue(4.0)) << "the trip to the wetlands is told";
+    EXPECT_TRUE(has(gs.events, "gowetlands"));
+    EXPECT_TRUE(has(gs.tutorial, "minituto-phase2"));
+    EXPECT_FALSE(hint()->is_visible_in_tree()) << "the old hint goes";
+    EXPECT_EQ(dynamic_cast<mv::Node2D*>(gs.playernode.get())->get_global_position(), Vector2(2500, 900));
+    shot("story-dialogue-gotowetlands.png");
+    EXPECT_FALSE(clickthrough().empty());
+    ASSERT_TRUE(waitfordialogue(8.0)) << "the wetland mission follows its six lessons";
+    EXPECT_FALSE(clickthrough().empty());
+    run_for(0.5);
+    ASSERT_EQ(gs.objectives.size(), 2u);
+    EXPECT_EQ(gs.objectives[1]["name"].as_string(), "firstreeds");
+    EXPECT_FALSE(gs.objectives[1].has("offset"));
+    EXPECT_EQ(hint()->get_text(), "objectives3");
+    EXPECT_TRUE(hint()->is_visible_in_tree());
+    EXPECT_FALSE(has(gs.tutorial, "minituto-phase2"));
+    shot("story-hint-objectives3.png");
+
+    // Once told, nothing repeats.
+    run_for(6.0);
+    EXPECT_FALSE(box->is_visible_in_tree());
+    EXPECT_EQ(std::count(gs.events.begin(), gs.events.end(), Variant("gowetlands")), 1);
+}
+
+}  // namespace
