@@ -236,11 +236,12 @@ void Titlescreen::prompts(mv::BaseButton& b) {
     b.focus_entered.connect(this, [prompt] {
         const GameState& gs = gamestate();
         const bool ab = gs.settings.get("padAB", "AB").as_string() == "AB";
-        const std::string os = hooks().os_name();
-        if (os != "NX" && os != "UWP")
-            if (auto* icon = prompt->get_node_as<mv::TextureRect>("iconA"))
-                icon->set_texture(mv::Texture::load(ab ? gs.OKbutton : gs.NObutton));
         prompt->set_visible(gs.joypadon);
+        const std::string os = hooks().os_name();
+        const std::string picture = ab ? gs.OKbutton : gs.NObutton;
+        // The pad's button pictures come with the button prompts; until then the focus shows alone.
+        if (gs.joypadon && os != "NX" && os != "UWP" && mv::Files::res_exists(picture))
+            if (auto* icon = prompt->get_node_as<mv::TextureRect>("iconA")) icon->set_texture(mv::Texture::load(picture));
     });
     b.focus_exited.connect(this, [prompt] { prompt->set_visible(false); });
 }
