@@ -21,6 +21,7 @@
 #include "game/core/GameState.h"
 #include "game/app/NewGame.h"
 #include "game/app/Singletons.h"
+#include "game/app/TitleScene.h"
 #include "game/zones/InsectJar.h"
 
 namespace miravel {
@@ -128,8 +129,15 @@ bool App::start() {
     Singletons::install(*tree_);
 
     register_game_scenes();
-    // Until the title screen offers the choice, the game opens straight on the save or a new game.
+    if (options_.zone.empty()) {
+        auto title = mv::SceneRegistry::make(Titlescreen::kSceneKey);
+        if (!title) return false;
+        tree_->set_current_scene(std::move(title));
+        return true;
+    }
+    // A developer's start past the menu: the save as Continue leaves it, or a new game.
     continueornew(gamestate());
+    gamestate().gamestatus = "game";
     auto game = mv::SceneRegistry::make(GameScene::kSceneKey);
     if (!game) return false;
     tree_->set_current_scene(std::move(game));
@@ -142,7 +150,8 @@ mv::Task App::travel_when_free(mv::SceneTree& tree, std::string zone) {
     for (;;) {
         co_await mv::next_frame();
         auto* game = tree.get_node_as<GameScene>("Game");
-        if (game && !game->settingup() && gamestate().gamestatus == "game") break;
+        // Until its first zone is built the scene hears no travel signal.
+        if (game && game->builtzone() == "home" && !game->settingup() && gamestate().gamestatus == "game") break;
     }
     GameState& gs = gamestate();
     if (zone == "billabong") gs.gobillabong.emit();

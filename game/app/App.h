@@ -16,7 +16,9 @@ struct AppOptions {
     std::string res_dir;
     std::string user_dir;
     std::string screenshot;
-    std::string zone = "home";  // the zone to travel to once the game has started
+    // A developer's start past the title screen: straight into the game (the save, else a new
+    // game) and on to this zone. Empty opens the title screen.
+    std::string zone;
     int width = 1280;
     int height = 720;
     // Parses argv; false (with `error` set) on an unknown or incomplete option.

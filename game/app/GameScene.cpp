@@ -208,11 +208,16 @@ mv::Task GameScene::setupzone(std::string zone) {
     }
     gs.openharvestmenu.emit();  // every zone: its own column, and the build bar folds away
     if (player) player->show();
+    // The view stands over the player before anything of the zone is drawn: no frame of
+    // another place, and no glide across the zone behind the curtain.
+    if (auto* cam = dynamic_cast<GameCamera*>(get_node("Camera"))) {
+        cam->camsettings();
+        if (player) cam->placeat(player->get_global_position());
+    }
     mv::Ref<mv::Tween> fadein = fade(1.0);
     if (has_economix()) economix().updatebiodata(zone);
     gs.loadingscreen.emit(false);
     gs.camdragon = true;
-    if (auto* cam = dynamic_cast<GameCamera*>(get_node("Camera"))) cam->camsettings();
     if (fadein && fadein->is_valid()) co_await mv::until(fadein->finished);
     gs.gamestatus = "game";
     if (mv::Node* ui = get_node("UI"))
@@ -221,6 +226,7 @@ mv::Task GameScene::setupzone(std::string zone) {
     if (*info.firstvisit && !events_hold(gs.events, info.firstvisit)) start(firstvisit(info.firstvisit));
 
     busy_ = false;
+    built_ = zone;
     std::string next = std::exchange(pending_, "");
     if (!next.empty() && next != zone) requestzone(next);
 }

@@ -37,6 +37,8 @@ public:
     void setupbillabong() { requestzone("billabong"); }
     void setupmangrove() { requestzone("mangrove"); }
     bool settingup() const { return busy_; }
+    // The last zone whose set-up finished; "" before the first.
+    const std::string& builtzone() const { return built_; }
     const std::string& pendingzone() const { return pending_; }
 
     // Plays the next title of the current zone's playlist.
@@ -65,6 +67,7 @@ private:
     bool busy_ = false;
     std::string target_;
     std::string pending_;
+    std::string built_;
 };
 
 }  // namespace miravel

@@ -142,6 +142,11 @@ void GameCamera::adjustcam(std::optional<Vector2> pos) {
     gs.camstable.emit();
 }
 
+void GameCamera::placeat(Vector2 pos) {
+    targetpos = pantarget = clampview(pos);
+    set_position(targetpos);
+}
+
 // Where the view is now is where it stays; whoever waits for the view is not left waiting.
 void GameCamera::stopglide() {
     adjusting = false;

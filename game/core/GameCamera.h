@@ -41,6 +41,8 @@ public:
 
     // Zoom, limits and pan speed for the window, the input mode and the zone.
     void camsettings();
+    // The view there at once, within the limits; a glide under way ends there.
+    void placeat(Vector2 pos);
     // One glide step toward pos (the player marker when none is given).
     void adjustcam(std::optional<Vector2> pos = std::nullopt);
     // [point] moves there in 0.5 s; [edge] or [edge, force] nudges toward a window edge.

@@ -248,6 +248,11 @@ public:
     void savegame(bool saveicon = true, bool forcesave = false);
     void savegamedelayed();
     bool loadgame();
+    // The save that would not load, moved out of the way before anything writes a new one:
+    // never over an existing file, its .bak kept. The new path, also kept in unreadablesave;
+    // "" when there was nothing to move or it could not be moved.
+    std::string setasideunreadable();
+    std::string unreadablesave;  // not saved
     std::string gensaveID();
     void checkdoubles(Array& arr);
     void tutorialsequence();

@@ -3,6 +3,7 @@
 // every caller skips its report or its ad.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,8 +45,19 @@ private:
 
 class SDKLogin : public mv::Node {
 public:
+    // What signs the player in: it calls mark_login_success when it is done, maybe later.
+    using Backend = std::function<void(SDKLogin&)>;
+
     SDKLogin() : mv::Node("SDKLogin") {}
     bool is_login_success() const { return login_success_; }
+    // Starts (or tries again) the login. Until the publishing layer exists, a local stand-in
+    // signs in at once on the channel "local".
+    void login() {
+        if (login_success_) return;
+        if (backend_) backend_(*this);
+        else mark_login_success("local-player", "local");
+    }
+    void set_backend(Backend b) { backend_ = std::move(b); }
     // Raised once when the login and the identity-service steps are complete.
     void mark_login_success(const std::string& open_id, const std::string& channel) {
         if (login_success_) return;
@@ -56,6 +68,7 @@ public:
 
 private:
     bool login_success_ = false;
+    Backend backend_;
 };
 
 PubManager* pubmanager();  // null before the singletons exist

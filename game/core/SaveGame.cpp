@@ -1,4 +1,5 @@
 // The one save slot: `savedata` in our value serialisation inside an encrypted file.
+#include <cstdio>
 #include <filesystem>
 #include <unordered_set>
 
@@ -165,6 +166,27 @@ bool GameState::loadgame() {
     checkdoubles(mangroveobj);
     fillvurezado();
     return true;
+}
+
+std::string GameState::setasideunreadable() {
+    namespace fs = std::filesystem;
+    const std::string path = save_file_path();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return "";
+    const Dictionary now = mv::Clock::datetime();
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(now["year"].as_int()),
+                  static_cast<int>(now["month"].as_int()), static_cast<int>(now["day"].as_int()));
+    std::string moved = path + ".unreadable-" + date;
+    for (int n = 2; fs::exists(moved, ec); ++n) moved = path + ".unreadable-" + date + "-" + std::to_string(n);
+    fs::rename(path, moved, ec);
+    if (ec) {
+        mv::print_line("loadgame: the unreadable save " + path + " could not be moved aside: " + ec.message());
+        return "";
+    }
+    mv::print_line("loadgame: the save could not be read; kept it as " + moved);
+    unreadablesave = moved;
+    return moved;
 }
 
 }  // namespace miravel

@@ -453,9 +453,9 @@ void HUD::editoron() {
     const bool building = mv::array_has(gs.tech, "building");
     lockbutton("%floors", !building);
     lockbutton("%walls", !building);
-    const bool wetlands = !gs.satchelversion || mv::array_has(gs.events, "gowetlands");
-    lockbutton("%ponds", !wetlands);
-    lockbutton("%vegetation", !wetlands);
+    // Open until the mini tutorial exists: it is what would unlock them ("gowetlands").
+    lockbutton("%ponds", false);
+    lockbutton("%vegetation", false);
     set_node_visible(get_node("%Achievements"), false);
     set_node_visible(get_node("%achievementpanel"), false);
     gs.achievement.clear();

@@ -26,6 +26,7 @@ TEST(AppOptions, ParsesTheCommandLine) {
         {{"--fly"}, false, false, -1, ""},
         {{"--zone", "mangrove"}, true, false, -1, ""},
         {{"--zone", "moon"}, false, false, -1, ""},
+        {{"--zone"}, false, false, -1, ""},
         {{"--size", "1920x1080"}, true, false, -1, ""},
         {{"--size", "1920"}, false, false, -1, ""},
     };
@@ -66,10 +67,10 @@ protected:
     std::string dir;
 };
 
-TEST_F(AppTest, HeadlessRunStartsTheGameSceneWithTheSingletons) {
+TEST_F(AppTest, HeadlessRunStartsAtTheTitleScreenWithTheSingletons) {
     App app(headless(5));
     ASSERT_TRUE(app.start());
-    EXPECT_EQ(app.tree().current_scene()->name(), "Game");
+    EXPECT_EQ(app.tree().current_scene()->name(), "Titlescreen");
     for (const char* single : {"gamestate", "economix", "audioengine", "PubManager", "SDKLogin"})
         EXPECT_TRUE(app.tree().has_node(single)) << single;
     // Singletons come before the scene in the root's children.
@@ -95,7 +96,9 @@ TEST_F(AppTest, QuitDuringTheGameSavesFirst) {
 }
 
 TEST_F(AppTest, AJarInHandAtQuitIsInTheInventoryNextTimeOnce) {
-    App app(headless(-1));
+    AppOptions o = headless(-1);
+    o.zone = "home";
+    App app(o);
     ASSERT_TRUE(app.start());
     for (int i = 0; i < 600 && gamestate().gamestatus != "game"; ++i) app.frame(1.0 / 60.0);
     for (int i = 0; i < 120; ++i) app.frame(1.0 / 60.0);

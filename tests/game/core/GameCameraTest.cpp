@@ -444,6 +444,7 @@ TEST(CameraInTheRunningGame, WheelAndKeysFromSdlMoveTheView) {
     {
         AppOptions o;
         o.headless = true;
+        o.zone = "home";  // past the title screen
         o.res_dir = MIRAVEL_RES_DIR;
         o.user_dir = dir + "/user";
         App app(o);

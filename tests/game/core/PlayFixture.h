@@ -37,6 +37,7 @@ protected:
         mv::Clock::set_unix_time(1767607200);  // 2026-01-05 10:00 UTC
         hooks().reset();
         options.headless = true;
+        options.zone = "home";  // past the title screen, as a developer starts it
         options.res_dir = MIRAVEL_RES_DIR;
         options.user_dir = dir + "/user";
         options.screenshot = dir + "/last.png";  // keeps each drawn frame for the pictures

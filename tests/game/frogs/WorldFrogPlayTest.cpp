@@ -48,6 +48,7 @@ protected:
     void open(int w = 640, int h = 360) {
         AppOptions o;
         o.headless = true;
+        o.zone = "home";  // past the title screen
         o.res_dir = MIRAVEL_RES_DIR;
         o.user_dir = dir + "/user";
         o.width = w;

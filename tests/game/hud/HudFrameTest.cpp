@@ -120,7 +120,8 @@ TEST_F(HudFrame, EditModeLocksCategoriesByTechAndStory) {
         bool satchel, building, gowetlands;
         bool floors_locked, ponds_locked;
     } cases[] = {
-        {true, true, false, false, true},  {true, true, true, false, false}, {true, false, true, true, false},
+        // The ponds and plants stay open with or without "gowetlands" until the mini tutorial exists.
+        {true, true, false, false, false}, {true, true, true, false, false}, {true, false, true, true, false},
         {false, false, false, true, false},
     };
     GameState& gs = gamestate();

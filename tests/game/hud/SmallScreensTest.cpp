@@ -35,6 +35,10 @@ protected:
 TEST_F(SmallScreens, LoadingScreenFollowsTheSignalAndAHideDuringTheFadeInWins) {
     auto* screen = add<Loadscreen>(tree->current_scene(), Loadscreen::kScene);
     frames(1);
+    EXPECT_TRUE(screen->is_visible()) << "the game scene starts covered";
+    EXPECT_DOUBLE_EQ(screen->screen()->get_modulate().a, 1.0);
+    gamestate().loadingscreen.emit(false);
+    run(0.2);
     EXPECT_FALSE(screen->is_visible());
     gamestate().loadingscreen.emit(true);
     EXPECT_TRUE(screen->is_visible()) << "shown at once";

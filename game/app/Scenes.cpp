@@ -1,0 +1,46 @@
+// Every scene of the game, registered under its key before the first one opens.
+#include "engine/core/SceneBuilder.h"
+#include "game/app/App.h"
+#include "game/app/Introscene.h"
+#include "game/app/TitleScene.h"
+#include "game/hud/NoticeScenes.h"
+#include "game/story/StoryScenes.h"
+#include "game/hud/HUD.h"
+#include "game/app/GameScene.h"
+#include "game/frogs/FrogImage.h"
+#include "game/frogs/WorldFrog.h"
+#include "game/zones/AchievementCard.h"
+#include "game/zones/GridDraw.h"
+#include "game/zones/Insect.h"
+#include "game/zones/InsectJar.h"
+#include "game/zones/Lights.h"
+#include "game/zones/ObjectInfo.h"
+#include "game/zones/ObjectMenu.h"
+#include "game/zones/ObjectMover.h"
+#include "game/zones/ObjectScenes.h"
+
+namespace miravel {
+
+void register_game_scenes() {
+    using namespace mv;
+    Titlescreen::register_scene();
+    Introscene::register_scene();
+    GridDraw::register_scene();
+    ObjectMover::register_scene();
+    ObjectMenu::register_scene();
+    ObjectInfo::register_scene();
+    Lights::register_scene();
+    register_story_scenes();
+    WorldFrog::register_scene();  // before the hosts that seat it
+    register_wetland_scenes();
+    Insect::register_scene();
+    InsectJar::register_scene();
+    register_furniture_scenes();
+    HUD::register_scene();
+    GameScene::register_scene();
+    AchievementCard::register_scene();
+    register_notice_scenes();
+    FrogPanel::register_scene();
+}
+
+}  // namespace miravel
