@@ -10,7 +10,7 @@ FramePacer::FramePacer()
     : FramePacer([] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); },
                  [](double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }) {}
 
-FramePacer::FramePacer(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
+FramePacer::FramePacer(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) { last_ = now_(); }
 
 void FramePacer::set_refresh_rate(double hz) {
     // Above 1000 Hz is no display: a driver reporting it is wrong, not fast.
@@ -19,15 +19,12 @@ void FramePacer::set_refresh_rate(double hz) {
 
 void FramePacer::wait() {
     double t = now_();
-    if (started_) {
-        const double due = last_ + period_;
-        while (t < due) {
-            sleep_(due - t);
-            t = now_();
-        }
+    const double due = last_ + period_;
+    while (t < due) {
+        sleep_(due - t);
+        t = now_();
     }
     last_ = t;
-    started_ = true;
 }
 
 }  // namespace mv

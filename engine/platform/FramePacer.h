@@ -13,7 +13,7 @@ public:
     using Sleep = std::function<void(double)>;    // sleeps at least that many seconds
     static constexpr double kFallbackRate = 60.0;
 
-    // The real clock unless told otherwise (tests give their own).
+    // Made as the first frame begins. The real clock unless told otherwise (tests give their own).
     FramePacer();
     FramePacer(Now now, Sleep sleep);
 
@@ -30,8 +30,7 @@ private:
     Now now_;
     Sleep sleep_;
     double period_ = 1.0 / kFallbackRate;
-    double last_ = 0.0;
-    bool started_ = false;
+    double last_ = 0.0;  // when the frame under way began
 };
 
 }  // namespace mv
