@@ -2,7 +2,7 @@
 // until the objects stand (the forced save, the tear-down, renumbering, spawning, grids and
 // scenery), its own waits left out, beyond what the same frames cost with the zone simply
 // standing (the physics of 1,000 areas runs every frame, set-up or not). The goal is under 50 ms.
-// The zone's music title is decoded whole when it starts: measured apart, with the music.
+// The zone's music title starts with it (streamed from its file): measured apart, with the music.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -5,7 +5,7 @@ pkgs=(build-essential cmake pkg-config clang libclang-rt-14-dev
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
       libvorbis-dev librsvg2-dev libcairo2-dev libfluidsynth-dev abcmidi musescore-general-soundfont-small
       fonts-dejavu-core fonts-wqy-microhei googletest libgtest-dev libgmock-dev libbenchmark-dev
-      xvfb xauth)
+      xvfb xauth x11-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

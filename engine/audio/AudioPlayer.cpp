@@ -32,15 +32,19 @@ AudioPlayer::~AudioPlayer() {
 
 void AudioPlayer::set_stream(std::shared_ptr<AudioStream> stream) {
     std::shared_ptr<AudioStream> old;
+    // Opening the decoder reads headers: done before the lock, so the audio thread never waits on it.
+    std::unique_ptr<StreamReader> reader = stream && stream->is_streamed() ? std::make_unique<StreamReader>(stream) : nullptr;
     {
         PlayerLock lock(server_);
         old = std::move(stream_);
         stream_ = std::move(stream);
+        std::swap(reader_, reader);
+        damage_reported_ = false;
         playing_ = false;
         end_pending_ = false;
         pos_ = 0.0;
     }
-    // `old` may be the last reference; free it outside the lock.
+    // `old` may be the last reference; free it and the old reader outside the lock.
 }
 
 void AudioPlayer::set_volume_db(double db) {
@@ -126,12 +130,20 @@ void AudioPlayer::end_locked() {
     end_pending_ = true;
 }
 
+bool AudioPlayer::frame_at(int64_t frame, float* out) {
+    if (reader_) return reader_->read(frame, out);
+    const AudioStream& s = *stream_;
+    const float* p = s.samples().data() + frame * s.channels();
+    out[0] = p[0];
+    out[1] = s.channels() == 2 ? p[1] : p[0];
+    return true;
+}
+
 void AudioPlayer::mix_into(float* out, int frames, float gain) {
     const AudioStream& s = *stream_;
     const int64_t n = s.frame_count();
     const double dn = double(n);
     const int ch = s.channels();
-    const float* data = s.samples().data();
     const double step = pitch_ * s.sample_rate() / AudioServer::kMixRate;
     const bool audible = gain != 0.0f;
 
@@ -147,16 +159,25 @@ void AudioPlayer::mix_into(float* out, int frames, float gain) {
         if (audible) {
             int64_t a = int64_t(pos_);
             int64_t b = a + 1 < n ? a + 1 : (loop_ ? 0 : a);
-            float t = float(pos_ - double(a));
-            float l0 = data[a * ch], l1 = data[b * ch];
-            float l = l0 + (l1 - l0) * t;
-            float r = l;
-            if (ch == 2) {
-                float r0 = data[a * ch + 1], r1 = data[b * ch + 1];
-                r = r0 + (r1 - r0) * t;
+            float fa[2], fb[2];
+            if (!frame_at(a, fa)) {
+                // Streamed data that ends before its stated length (or is damaged from here on)
+                // ends where it can no longer be read; a loop goes round, unless nothing reads at all.
+                if (!loop_ || a == 0) {
+                    end_locked();
+                    return;
+                }
+                pos_ = 0.0;
+                continue;
             }
-            out[2 * i] += l * gain;
-            out[2 * i + 1] += r * gain;
+            // The frame after the last of a loop is the first: a streamed sound reads it when it
+            // gets there rather than seeking back for one sample.
+            if (b < a && reader_) b = a;
+            if (!frame_at(b, fb)) std::copy(fa, fa + 2, fb);
+            if (ch == 1) fa[1] = fa[0], fb[1] = fb[0];
+            const float t = float(pos_ - double(a));
+            out[2 * i] += (fa[0] + (fb[0] - fa[0]) * t) * gain;
+            out[2 * i + 1] += (fa[1] + (fb[1] - fa[1]) * t) * gain;
         }
         pos_ += step;
         if (pos_ >= dn) {

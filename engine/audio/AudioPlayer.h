@@ -56,10 +56,13 @@ private:
     friend class AudioServer;
     // Called with the mixer locked. Adds into `out` (stereo) and advances, even when `gain` is 0.
     void mix_into(float* out, int frames, float gain);
+    bool frame_at(int64_t frame, float* out);
     void end_locked();
 
     AudioServer* server_;
     std::shared_ptr<AudioStream> stream_;
+    std::unique_ptr<StreamReader> reader_;  // a streamed sound's place, for this player alone
+    bool damage_reported_ = false;
     double volume_db_ = 0.0;
     float gain_ = 1.0f;
     double pitch_ = 1.0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -99,8 +100,16 @@ AudioServer::Decoded AudioServer::decode_file(const std::string& abs_path) {
         d.error = "Audio: cannot open \"" + abs_path + "\"";
         return d;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
+    // Long Ogg Vorbis (music) stays compressed and is decoded as it plays.
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        auto streamed = AudioStream::open_streamed(bytes, abs_path, &error);
+        if (streamed && streamed->frame_count() * streamed->channels() > int64_t(kResidentSamples)) {
+            d.stream = std::move(streamed);
+            return d;
+        }
+    }
     d.stream = AudioStream::decode(bytes.data(), bytes.size(), &error);
     if (!d.stream) d.error = "Audio: cannot decode \"" + abs_path + "\": " + error;
     return d;
@@ -111,7 +120,7 @@ std::shared_ptr<AudioStream> AudioServer::keep(const std::string& abs_path, Deco
         print_line(d.error);
         return nullptr;
     }
-    if (d.stream->samples().size() > kResidentSamples) held_[abs_path] = d.stream;
+    if (d.stream->frame_count() * d.stream->channels() > int64_t(kResidentSamples)) held_[abs_path] = d.stream;
     else cache_[abs_path] = d.stream;
     return d.stream;
 }
@@ -243,15 +252,22 @@ void AudioServer::update(double dt) {
 
 void AudioServer::deliver_ends() {
     std::vector<std::pair<AudioPlayer*, std::weak_ptr<void>>> ended;
+    std::vector<std::string> damaged;
     {
         Lock lock(*this);
         for (AudioPlayer* p : players_) {
+            if (p->reader_ && p->reader_->damaged() && !p->damage_reported_) {
+                p->damage_reported_ = true;
+                damaged.push_back(p->stream_->name());
+            }
             if (p->end_pending_) {
                 p->end_pending_ = false;
                 ended.emplace_back(p, p->lifetoken());
             }
         }
     }
+    for (const std::string& name : damaged)
+        print_line("Audio: \"" + name + "\" is damaged; what cannot be decoded is skipped");
     // A handler may free other players; skip those.
     for (auto& [p, token] : ended)
         if (!token.expired()) p->finished.emit();

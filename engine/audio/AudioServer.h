@@ -44,12 +44,13 @@ public:
     void shutdown();
     bool is_null_device() const { return device_ == 0; }
 
-    // Decoded once per path and kept. Missing or undecodable file: nullptr and one console line.
-    // A path being preloaded is waited for.
+    // Decoded once per path and kept; long Ogg Vorbis (music) is kept compressed instead and
+    // decoded as it plays. Missing or undecodable file: nullptr and one console line; data found
+    // damaged while playing gives a console line too. A path being preloaded is waited for.
     std::shared_ptr<AudioStream> load(const std::string& abs_path);
-    // Starts decoding on a worker thread, so that a later load() finds it done: a music title
-    // takes tens of milliseconds to decode, more than a frame has. Nothing when the path is
-    // decoded or under way.
+    // Starts reading on a worker thread, so that a later load() finds it done: the file read and,
+    // for a sound decoded whole, its decode are more than a frame has. Nothing when the path is
+    // loaded or under way.
     void preload(const std::string& abs_path);
     // A preload of this path still decoding.
     bool is_loading(const std::string& abs_path) const;
@@ -58,7 +59,8 @@ public:
         cache_.clear();
         held_.clear();
     }
-    // Decoded samples above this are not kept once no player holds them.
+    // Sounds longer than this (in samples) are streamed when Ogg Vorbis, and not kept once no
+    // player holds them.
     static constexpr size_t kResidentSamples = size_t(44100) * 2 * 20;
 
     std::shared_ptr<AudioPlayer> create_player();
@@ -118,8 +120,8 @@ private:
     std::array<Bus, kBusCount> buses_{};
     std::vector<AudioPlayer*> players_;
     std::unordered_map<std::string, std::shared_ptr<AudioStream>> cache_;
-    // Long sounds (music) stay decoded only while something holds them: a whole title is
-    // tens of megabytes, and a radio that plays every title would otherwise keep them all.
+    // Long sounds (music) stay loaded only while something holds them, so a radio that plays
+    // every title does not keep them all.
     std::unordered_map<std::string, std::weak_ptr<AudioStream>> held_;
     // Preloads under way or done and not yet taken by load().
     struct Decoded {

@@ -142,7 +142,123 @@ std::shared_ptr<AudioStream> decode_vorbis(const void* data, size_t size, std::s
     return s;
 }
 
+// Frames beyond what is decoded that are reached by decoding on rather than seeking.
+constexpr int64_t kSkipAhead = 44100;
+// A header may claim any length: beyond a day it is not music.
+constexpr int64_t kMaxStreamedSeconds = 24 * 3600;
+
 }  // namespace
+
+struct StreamReader::Impl {
+    MemoryFile mf{nullptr, 0, 0};
+    OggVorbis_File vf{};
+    bool open = false;
+};
+
+std::shared_ptr<AudioStream> AudioStream::open_streamed(std::vector<unsigned char> file, std::string name,
+                                                        std::string* error) {
+    if (file.size() < 12 || std::memcmp(file.data(), "OggS", 4) != 0) {
+        set_error(error, "not an Ogg Vorbis file");
+        return nullptr;
+    }
+    MemoryFile mf{file.data(), file.size(), 0};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&mf, &vf, nullptr, 0, ov_callbacks{mem_read, mem_seek, nullptr, mem_tell}) < 0) {
+        set_error(error, "bad Ogg Vorbis header");
+        return nullptr;
+    }
+    vorbis_info* vi = ov_info(&vf, -1);
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    const bool good = vi && vi->channels >= 1 && vi->rate > 0 && vi->rate <= kMaxRate;
+    std::shared_ptr<AudioStream> s;
+    if (!good) {
+        set_error(error, "bad Ogg Vorbis stream info");
+    } else if (total <= 0 || total > int64_t(vi->rate) * kMaxStreamedSeconds) {
+        set_error(error, "Ogg Vorbis has no samples");
+    } else {
+        s.reset(new AudioStream());
+        s->channels_ = vi->channels >= 2 ? 2 : 1;
+        s->rate_ = int(vi->rate);
+        s->frames_ = total;
+        s->name_ = std::move(name);
+    }
+    ov_clear(&vf);
+    if (s) s->file_ = std::move(file);
+    return s;
+}
+
+StreamReader::StreamReader(std::shared_ptr<const AudioStream> stream)
+    : impl_(std::make_unique<Impl>()), stream_(std::move(stream)) {
+    if (!stream_ || !stream_->is_streamed()) return;
+    impl_->mf = MemoryFile{stream_->file_.data(), stream_->file_.size(), 0};
+    impl_->open = ov_open_callbacks(&impl_->mf, &impl_->vf, nullptr, 0,
+                                    ov_callbacks{mem_read, mem_seek, nullptr, mem_tell}) >= 0;
+    if (!impl_->open) damaged_ = true;
+    block_.reserve(size_t(kBlockFrames) * size_t(stream_->channels_));
+}
+
+StreamReader::~StreamReader() {
+    if (impl_->open) ov_clear(&impl_->vf);
+}
+
+bool StreamReader::decode_block() {
+    const int out_ch = stream_->channels_;
+    block_.clear();
+    block_start_ = next_;
+    block_frames_ = 0;
+    for (int holes = 0; block_frames_ < kBlockFrames;) {
+        float** pcm = nullptr;
+        int section = 0;
+        long n = ov_read_float(&impl_->vf, &pcm, int(kBlockFrames - block_frames_), &section);
+        if (n == 0) break;  // the end of the data
+        if (n == OV_HOLE) {
+            // A gap in the data: what follows still plays.
+            damaged_ = true;
+            if (++holes > 64) break;
+            continue;
+        }
+        if (n < 0) {
+            damaged_ = true;
+            break;
+        }
+        // Chained streams may change layout between sections.
+        vorbis_info* si = ov_info(&impl_->vf, section);
+        const int ch = si ? si->channels : 1;
+        for (long i = 0; i < n; ++i) {
+            block_.push_back(pcm[0][i]);
+            if (out_ch == 2) block_.push_back(pcm[ch >= 2 ? 1 : 0][i]);
+        }
+        block_frames_ += n;
+    }
+    for (float& v : block_)
+        if (!(v >= -1.0f && v <= 1.0f)) v = v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : 0.0f);
+    next_ += block_frames_;
+    decoded_ += block_frames_;
+    return block_frames_ > 0;
+}
+
+bool StreamReader::read(int64_t frame, float* out) {
+    const int ch = stream_ ? stream_->channels_ : 1;
+    for (int c = 0; c < ch; ++c) out[c] = 0.0f;
+    if (!impl_->open || frame < 0 || frame >= stream_->frames_) return false;
+    if (frame < block_start_ || frame >= block_start_ + block_frames_) {
+        if (frame < block_start_ || frame >= next_ + kSkipAhead) {
+            if (ov_pcm_seek(&impl_->vf, frame) != 0) {
+                damaged_ = true;
+                block_frames_ = 0;
+                return false;
+            }
+            next_ = frame;
+            block_frames_ = 0;
+        }
+        do {
+            if (!decode_block()) return false;
+        } while (frame >= block_start_ + block_frames_);
+    }
+    const float* p = block_.data() + size_t(frame - block_start_) * size_t(ch);
+    for (int c = 0; c < ch; ++c) out[c] = p[c];
+    return true;
+}
 
 std::shared_ptr<AudioStream> AudioStream::from_pcm(std::vector<float> interleaved, int channels, int sample_rate) {
     if ((channels != 1 && channels != 2) || sample_rate <= 0 || sample_rate > kMaxRate) return nullptr;

@@ -57,6 +57,14 @@ Vector2 Window::get_screen_size(SDL_Window* w) {
     return Vector2(r.w, r.h);
 }
 
+double Window::refresh_rate(SDL_Window* w) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return 0.0;
+    int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate;
+}
+
 void Window::handle_event(const SDL_Event& e) {
     if (e.type != SDL_WINDOWEVENT) return;
     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) size_changed.emit(e.window.data1, e.window.data2);

@@ -27,6 +27,10 @@ public:
     // Size of the display the window is on (or of the first display without a window).
     static Vector2 get_screen_size(SDL_Window* w);
 
+    // Refresh rate in Hz of the display the window is on (of the first display without a
+    // window); 0 when unknown.
+    static double refresh_rate(SDL_Window* w);
+
     // Feed window events here (the main loop does); size changes are announced.
     static void handle_event(const SDL_Event& e);
     static inline Signal<int, int> size_changed;  // (width, height)

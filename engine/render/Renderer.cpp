@@ -550,9 +550,54 @@ void Renderer::queue_lines(const Vector2* pts, int n, Color c, BlendMode blend) 
     m.batches.push_back(b);
 }
 
+// Geometry that fills the whole output, checked by its area: triangles within their bounds whose
+// areas add up to the bounds' area leave no gap in them.
+bool Renderer::covers_output(const Vertex* v, int nv, const int* idx, int ni) const {
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int i = 1; i < nv; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    if (x0 > 0 || y0 > 0) return false;
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    if (x1 < w || y1 < h) return false;
+    if (!clips_.empty()) {
+        const Rect2& c = clips_.back();
+        if (c.position.x > 0 || c.position.y > 0 || c.end().x < w || c.end().y < h) return false;
+    }
+    const int n = idx ? ni : nv - nv % 3;
+    double area = 0;
+    for (int i = 0; i + 2 < n; i += 3) {
+        const Vertex& a = v[idx ? idx[i] : i];
+        const Vertex& b = v[idx ? idx[i + 1] : i + 1];
+        const Vertex& c = v[idx ? idx[i + 2] : i + 2];
+        area += std::fabs((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y)) * 0.5;
+    }
+    const double bounds = (double(x1) - x0) * (double(y1) - y0);
+    return std::fabs(area - bounds) <= bounds * 1e-6;
+}
+
 void Renderer::queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, const int* idx, int ni, bool rect_ok) {
     if (nv <= 0) return;
-    if (!tex) {
+    const bool keeps_under = blend == BlendMode::Alpha || blend == BlendMode::Add;
+    const bool hides_under = blend == BlendMode::Alpha || blend == BlendMode::None;
+    bool clear = true, solid = true;
+    for (int i = 0; i < nv; ++i) {
+        clear &= v[i].a == 0;
+        solid &= v[i].a == 255;
+    }
+    // Nothing shows: a faded-out cover costs nothing.
+    if (clear && keeps_under) return;
+    // An opaque cover over the whole screen hides all drawn before it.
+    if (solid && hides_under && targets_.empty() && !impl_->batches.empty() && covers_output(v, nv, idx, ni) &&
+        (!tex || (large(*tex) && tex->coverage().opaque))) {
+        impl_->batches.clear();
+        impl_->verts.clear();
+        impl_->idx.clear();
+    }
+    if (!tex && software_) {
         // A white texel instead of no texture: SDL's software path fills untextured rectangles
         // with plain alpha blending whatever the blend mode; textured triangles honour it.
         if (!white_) {
@@ -562,8 +607,9 @@ void Renderer::queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, con
         tex = white_.get();
         rect_ok = false;
     }
-    SDL_Texture* st = tex->sdl_for(*this);
-    if (!st) return;
+    // The window renderer draws untextured triangles with its plain colour path.
+    SDL_Texture* st = tex ? tex->sdl_for(*this) : nullptr;
+    if (tex && !st) return;
     if (software_ && !rect_ok) {
         // The software path takes two triangles sharing an edge for an upright rectangle copy,
         // wrongly at times (fans with an upright diagonal, rotated uvs). Triangles that share no
@@ -729,6 +775,15 @@ void Renderer::draw_texture(Texture& tex, const Transform2D& xf, const Rect2& de
     if (flip_v) std::swap(v0, v1);
     Vector2 p0 = dest.position, p2 = dest.end();
     const Vertex col = vert(Vector2(), modulate);
+    if (!software_ && large(tex)) {
+        const Texture::Coverage& c = tex.coverage();
+        // Blending an opaque picture gives its own pixels; the window's driver does less without.
+        if (c.opaque && col.a == 255 && blend == BlendMode::Alpha) blend = BlendMode::None;
+        if (c.any_empty) {
+            queue_shown_cells(tex, xf, p0, p2, u0, u1, v0, v1, col, blend);
+            return;
+        }
+    }
     Vertex v[4] = {
         vert(xf.xform(p0), col, u0, v0),
         vert(xf.xform(Vector2(p2.x, p0.y)), col, u1, v0),
@@ -737,6 +792,77 @@ void Renderer::draw_texture(Texture& tex, const Transform2D& xf, const Rect2& de
     };
     // Upright quads may become rectangle copies in the software path: the fast case for sprites.
     queue(&tex, blend, v, 4, kQuadIdx, 6, xf.x_axis.y == 0.0 && xf.y_axis.x == 0.0);
+}
+
+// Pictures worth looking into for what shows: below this, the look costs more than it saves.
+bool Renderer::large(const Texture& tex) {
+    return tex.kind() == Texture::Kind::Static && static_cast<int64_t>(tex.width()) * tex.height() >= 256 * 256;
+}
+
+// The runs of cells of the picture that show, each a quad with the position and uvs the whole
+// quad gives that part, so what is drawn matches the whole picture drawn.
+void Renderer::queue_shown_cells(Texture& tex, const Transform2D& xf, Vector2 p0, Vector2 p2, double u0, double u1,
+                                 double v0, double v1, const Vertex& col, BlendMode blend) {
+    const Texture::Coverage& c = tex.coverage();
+    constexpr int k = Texture::Coverage::kCell;
+    const double tw = tex.width(), th = tex.height();
+    const double sx0 = std::min(u0, u1) * tw, sx1 = std::max(u0, u1) * tw;
+    const double sy0 = std::min(v0, v1) * th, sy1 = std::max(v0, v1) * th;
+    const int cx0 = std::clamp(static_cast<int>(std::floor(sx0 / k)), 0, c.cols);
+    const int cx1 = std::clamp(static_cast<int>(std::ceil(sx1 / k)), 0, c.cols);
+    const int cy0 = std::clamp(static_cast<int>(std::floor(sy0 / k)), 0, c.rows);
+    const int cy1 = std::clamp(static_cast<int>(std::ceil(sy1 / k)), 0, c.rows);
+    // Runs of shown cells along each row; a run repeating the one above it extends it.
+    struct Run {
+        int c0, c1, r0, r1;
+    };
+    std::vector<Run> runs;
+    std::vector<size_t> above, here;  // runs reaching the row above, and this one
+    for (int r = cy0; r < cy1; ++r) {
+        const uint8_t* row = c.shown.data() + static_cast<size_t>(r) * static_cast<size_t>(c.cols);
+        here.clear();
+        for (int x = cx0; x < cx1;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < cx1 && row[e]) ++e;
+            auto same = std::find_if(above.begin(), above.end(), [&](size_t i) { return runs[i].c0 == x && runs[i].c1 == e; });
+            if (same != above.end()) {
+                runs[*same].r1 = r + 1;
+                here.push_back(*same);
+            } else {
+                runs.push_back(Run{x, e, r, r + 1});
+                here.push_back(runs.size() - 1);
+            }
+            x = e;
+        }
+        std::swap(above, here);
+    }
+    if (runs.empty()) return;
+    std::vector<Vertex> v;
+    std::vector<int> idx;
+    v.reserve(runs.size() * 4);
+    idx.reserve(runs.size() * 6);
+    // Texel position to the fraction of the quad where it is drawn (mirroring follows the uvs).
+    auto fx = [&](double t) { return u1 != u0 ? (t / tw - u0) / (u1 - u0) : 0.0; };
+    auto fy = [&](double t) { return v1 != v0 ? (t / th - v0) / (v1 - v0) : 0.0; };
+    for (const Run& run : runs) {
+        const double a = fx(std::max(sx0, double(run.c0 * k))), b = fx(std::min(sx1, double(run.c1 * k)));
+        const double e = fy(std::max(sy0, double(run.r0 * k))), f = fy(std::min(sy1, double(run.r1 * k)));
+        auto at = [&](double x, double y) {
+            return vert(xf.xform(Vector2(p0.x + (p2.x - p0.x) * x, p0.y + (p2.y - p0.y) * y)), col, u0 + (u1 - u0) * x,
+                        v0 + (v1 - v0) * y);
+        };
+        const int base = static_cast<int>(v.size());
+        v.push_back(at(a, e));
+        v.push_back(at(b, e));
+        v.push_back(at(b, f));
+        v.push_back(at(a, f));
+        for (int q : kQuadIdx) idx.push_back(base + q);
+    }
+    queue(&tex, blend, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void Renderer::draw_texture_swayed(Texture& tex, const Transform2D& xf, const Rect2& dest, const Rect2& src,

@@ -154,6 +154,10 @@ private:
     void queue(Texture* tex, BlendMode blend, const Vertex* v, int nv, const int* idx, int ni,
                bool rect_ok = false);
     void queue_lines(const Vector2* pts, int n, Color c, BlendMode blend);
+    static bool large(const Texture& tex);
+    void queue_shown_cells(Texture& tex, const Transform2D& xf, Vector2 p0, Vector2 p2, double u0, double u1,
+                           double v0, double v1, const Vertex& col, BlendMode blend);
+    bool covers_output(const Vertex* v, int nv, const int* idx, int ni) const;
     void submit(Batch& b);
     void submit_upright(const Batch& b);
     bool clip_stretch(SDL_Rect& src, SDL_FRect& dst) const;

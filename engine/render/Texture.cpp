@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -145,6 +146,45 @@ void Texture::set_image(Image&& image) {
     placeholder_ = false;
     dirty_ = true;
     silhouette_.reset();
+    coverage_.reset();
+}
+
+const Texture::Coverage& Texture::coverage() {
+    if (coverage_) return *coverage_;
+    coverage_ = std::make_unique<Coverage>();
+    Coverage& c = *coverage_;
+    constexpr int k = Coverage::kCell;
+    c.cols = (w_ + k - 1) / k;
+    c.rows = (h_ + k - 1) / k;
+    c.shown.assign(static_cast<size_t>(c.cols) * static_cast<size_t>(c.rows), 1);
+    if (kind_ != Kind::Static || image_.width() != w_ || image_.height() != h_ || w_ <= 0 || h_ <= 0) return c;
+    // Per texel row: which cell columns it shows in, grown by a texel sideways; then that row
+    // marks the cell rows it and its neighbours fall in.
+    std::vector<uint8_t> seen(c.shown.size(), 0);
+    std::vector<uint8_t> cols(static_cast<size_t>(c.cols));
+    bool opaque = true;
+    for (int y = 0; y < h_; ++y) {
+        const uint8_t* row = image_.data() + static_cast<size_t>(y) * static_cast<size_t>(image_.pitch());
+        std::fill(cols.begin(), cols.end(), 0);
+        bool any = false;
+        for (int x = 0; x < w_; ++x) {
+            const uint8_t a = row[x * 4 + 3];
+            opaque &= a == 255;
+            if (a == 0) continue;
+            any = true;
+            cols[static_cast<size_t>(x / k)] = 1;
+            if (x % k == 0 && x > 0) cols[static_cast<size_t>(x / k - 1)] = 1;
+            if (x % k == k - 1 && x + 1 < w_) cols[static_cast<size_t>(x / k + 1)] = 1;
+        }
+        if (!any) continue;
+        for (int cy = std::max(0, y - 1) / k; cy <= std::min(h_ - 1, y + 1) / k; ++cy)
+            for (int cx = 0; cx < c.cols; ++cx)
+                seen[static_cast<size_t>(cy) * static_cast<size_t>(c.cols) + static_cast<size_t>(cx)] |= cols[static_cast<size_t>(cx)];
+    }
+    c.shown = std::move(seen);
+    c.opaque = opaque;
+    for (uint8_t s : c.shown) c.any_empty |= s == 0;
+    return c;
 }
 
 std::shared_ptr<Texture> Texture::get_silhouette() {

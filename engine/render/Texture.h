@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -56,9 +57,22 @@ public:
     // In-place edit of the pixels (size must stay); uploaded again before the next draw.
     Image& edit_image() {
         dirty_ = true;
+        coverage_.reset();
         silhouette_.reset();
         return image_;
     }
+    // Which parts of the picture show anything, in cells of kCell texels: the window's renderer
+    // leaves out the empty ones of a large picture, as drawing them costs it as much as any.
+    // A cell is empty only when it and the texels around it are all fully transparent, so that
+    // linear filtering never reaches a texel left out. Static pictures only (else all full).
+    struct Coverage {
+        static constexpr int kCell = 32;
+        int cols = 0, rows = 0;
+        std::vector<uint8_t> shown;  // cols * rows, row by row: 1 when the cell may show
+        bool any_empty = false;
+        bool opaque = false;  // every texel fully opaque
+    };
+    const Coverage& coverage();
     // White picture with this one's alpha, for solid-colour outlines (tint it); made once.
     std::shared_ptr<Texture> get_silhouette();
     // Alpha of a pixel in texture space (0 outside): pixel-accurate picking.
@@ -90,6 +104,7 @@ private:
     uint64_t id_ = 0;
     uint64_t content_ = 0;
     std::shared_ptr<Texture> silhouette_;
+    std::unique_ptr<Coverage> coverage_;
 };
 
 using TextureRef = std::shared_ptr<Texture>;

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Console.h"
@@ -12,6 +11,7 @@
 #include "engine/input/SdlInput.h"
 #include "engine/io/Files.h"
 #include "engine/io/Translation.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/OS.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DrawTree.h"
@@ -201,6 +201,7 @@ int App::run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const double step = 1.0 / 60.0;
+    mv::FramePacer pacer;
     while (!tree_->quit_requested()) {
         double dt = step;
         if (!options_.headless) {
@@ -211,7 +212,11 @@ int App::run() {
         }
         frame(dt);
         if (options_.frames >= 0 && frames_done_ >= options_.frames) break;
-        if (!options_.headless && renderer_->is_software_target()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        if (!options_.headless) {
+            // The window may have moved to another display.
+            if (frames_done_ % 120 == 1) pacer.set_refresh_rate(mv::Window::refresh_rate(renderer_->window()));
+            pacer.wait();
+        }
     }
     if (!options_.screenshot.empty()) mv::save_screenshot(*renderer_, options_.screenshot);
     return tree_->exit_code();

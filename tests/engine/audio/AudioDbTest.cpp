@@ -25,6 +25,13 @@ nlohmann::json load_table() {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
+// Every sample of a file: the mixer streams music, these checks read all of it.
+std::shared_ptr<AudioStream> decoded_whole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return AudioStream::decode(bytes.data(), bytes.size());
+}
+
 std::vector<std::string> paths_of(const nlohmann::json& entry) {
     std::vector<std::string> out;
     const auto& p = entry["path"];
@@ -101,7 +108,8 @@ TEST_F(AudioDb, EveryListedFileWasGeneratedAndPlays) {
             SCOPED_TRACE(it.key() + ": " + rel);
             const fs::path file = fs::path(MIRAVEL_RES_DIR) / rel;
             ASSERT_TRUE(fs::exists(file));
-            auto s = server.load(file.string());
+            ASSERT_NE(server.load(file.string()), nullptr);
+            auto s = decoded_whole(file);
             ASSERT_NE(s, nullptr);
             if (!is_music(type)) {
                 EXPECT_GE(s->length(), 0.04);
@@ -140,13 +148,12 @@ double rms_db(const AudioStream& s, int64_t from, int64_t frames, int channel) {
 // The music is played for hours: long loops, full quality, one loudness, and a
 // join from the end back to the start that the ear cannot find.
 TEST_F(AudioDb, MusicIsLongStereoLoopsAtOneLoudness) {
-    AudioServer server;
     int titles = 0;
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (!is_music(it.value()["type"].get<std::string>())) continue;
         for (const auto& rel : paths_of(it.value())) {
             SCOPED_TRACE(it.key() + ": " + rel);
-            auto s = server.load((fs::path(MIRAVEL_RES_DIR) / rel).string());
+            auto s = decoded_whole(fs::path(MIRAVEL_RES_DIR) / rel);
             ASSERT_NE(s, nullptr);
             ++titles;
             EXPECT_GE(s->length(), 60.0);

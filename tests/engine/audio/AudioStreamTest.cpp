@@ -215,51 +215,128 @@ TEST_F(AudioLoad, PreloadsAreTakenByTheLoadThatFollows) {
     EXPECT_TRUE(cap.contains(missing));
 }
 
-TEST_F(AudioLoad, VorbisMusicFromTheBuildDecodesFully) {
-    const fs::path song = fs::path(MIRAVEL_RES_DIR) / "Audio/Music/song1.ogg";
+// The whole of a stream as the mixer plays it: one player at full volume, pitch 1.
+std::vector<float> mixed(AudioServer& server, std::shared_ptr<AudioStream> s, double from, double seconds, bool loop = false) {
+    auto p = server.create_player();
+    p->set_stream(std::move(s));
+    p->set_loop(loop);
+    p->play(from);
+    std::vector<float> out(size_t(seconds * AudioServer::kMixRate) * 2);
+    server.mix(out.data(), int(out.size() / 2));
+    return out;
+}
+
+// End notices so far after each of `steps` seconds of playing `s` from `from`.
+std::vector<int> ends_over(AudioServer& server, std::shared_ptr<AudioStream> s, double from, std::vector<double> steps) {
+    auto p = server.create_player();
+    p->set_stream(std::move(s));
+    int ends = 0;
+    p->finished.connect([&] { ++ends; });
+    p->play(from);
+    std::vector<int> out;
+    for (double step : steps) {
+        server.update(step);
+        out.push_back(ends);
+    }
+    return out;
+}
+
+fs::path built_song(const char* name) { return fs::path(MIRAVEL_RES_DIR) / "Audio/Music" / name; }
+
+std::vector<unsigned char> bytes_of(const fs::path& p) {
+    const auto b = read_all(p);
+    return std::vector<unsigned char>(b.begin(), b.end());
+}
+
+TEST_F(AudioLoad, VorbisMusicFromTheBuildIsStreamed) {
+    const fs::path song = built_song("song1.ogg");
     ASSERT_TRUE(fs::exists(song)) << "the build generates " << song;
     auto s = server.load(song.string());
     ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->is_streamed());
+    EXPECT_TRUE(s->samples().empty()) << "no decoded copy of the title is held";
     EXPECT_EQ(s->channels(), 2);
     EXPECT_EQ(s->sample_rate(), 44100);
     EXPECT_GT(s->length(), 60.0);
     EXPECT_LT(s->length(), 150.0);
     float peak = 0.0f;
-    for (float v : s->samples()) peak = std::max(peak, std::fabs(v));
+    for (float v : mixed(server, s, 20.0, 2.0)) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.2f);
 
     // Plays through the mixer at the right rate: a 44100 Hz stream lasts its length.
-    auto p = server.create_player();
-    p->set_stream(s);
-    int ends = 0;
-    p->finished.connect([&] { ++ends; });
-    p->play(s->length() - 0.5);
-    server.update(0.49);
-    EXPECT_EQ(ends, 0);
-    server.update(0.02);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends_over(server, s, s->length() - 0.5, {0.49, 0.02}), (std::vector<int>{0, 1}));
+}
+
+// The streamed samples are the whole decode's, read in order across decode blocks, after seeks
+// either way, and round a loop.
+TEST_F(AudioLoad, StreamedReadsGiveTheWholeDecodesSamples) {
+    const auto file = bytes_of(built_song("song1.ogg"));
+    auto whole = AudioStream::decode(file.data(), file.size());
+    auto streamed = AudioStream::open_streamed(file, "song1.ogg");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_EQ(streamed->frame_count(), whole->frame_count());
+    const int64_t n = whole->frame_count();
+    StreamReader reader(streamed);
+    float f[2];
+    // In order across three block boundaries: each block decoded once.
+    const int64_t run = 3 * StreamReader::kBlockFrames + 17;
+    for (int64_t i = 0; i < run; ++i) {
+        ASSERT_TRUE(reader.read(i, f)) << i;
+        ASSERT_EQ(f[0], whole->sample(i, 0)) << i;
+        ASSERT_EQ(f[1], whole->sample(i, 1)) << i;
+    }
+    EXPECT_LE(reader.decoded_frames(), run + StreamReader::kBlockFrames);
+    // Seeks far ahead, back, a little ahead, to the last frame.
+    for (int64_t at : {n / 2, int64_t(100), n / 2 + 5000, n - 1, int64_t(0), n * 3 / 4}) {
+        ASSERT_TRUE(reader.read(at, f)) << at;
+        EXPECT_EQ(f[0], whole->sample(at, 0)) << at;
+        EXPECT_EQ(f[1], whole->sample(at, 1)) << at;
+    }
+    EXPECT_FALSE(reader.read(n, f)) << "past the end";
+    EXPECT_FALSE(reader.read(-1, f));
+    EXPECT_FALSE(reader.damaged());
+
+    // Through the mixer, a loop round the end: the same output as the decoded title gives.
+    const double from = whole->length() - 0.2;
+    EXPECT_EQ(mixed(server, streamed, from, 0.5, true), mixed(server, whole, from, 0.5, true));
+    // And from a position in the middle, as a crossfade back to a title's place starts it.
+    EXPECT_EQ(mixed(server, streamed, 31.25, 0.3), mixed(server, whole, 31.25, 0.3));
 }
 
 TEST_F(AudioLoad, DamagedVorbisNeverCrashes) {
-    const fs::path song = fs::path(MIRAVEL_RES_DIR) / "Audio/Music/song2.ogg";
+    const fs::path song = built_song("song2.ogg");
     ASSERT_TRUE(fs::exists(song));
     const auto bytes = read_all(song);
     ASSERT_GT(bytes.size(), 4096u);
 
-    // Cut short: what decodes is kept.
+    // Cut short: what decodes plays, and then it ends.
     auto cut = std::vector<char>(bytes.begin(), bytes.begin() + long(bytes.size() / 2));
     auto s = server.load(write("cut.ogg", cut));
     ASSERT_NE(s, nullptr);
     EXPECT_GT(s->length(), 1.0);
+    EXPECT_EQ(ends_over(server, s, s->length() - 0.5, {0.6}), std::vector<int>{1});
 
-    // Scribbled over in the middle.
+    // Scribbled over in the middle: it plays on, with finite samples, and the console says once
+    // which file is damaged.
     auto scribbled = bytes;
     for (size_t i = scribbled.size() / 3; i < scribbled.size() / 3 + 2000; ++i) scribbled[i] = char(i * 7);
-    ConsoleCapture quiet;
-    auto t = server.load(write("scribbled.ogg", scribbled));
-    if (t) {
-        for (float v : t->samples()) ASSERT_TRUE(std::isfinite(v));
+    const std::string path = write("scribbled.ogg", scribbled);
+    auto t = server.load(path);
+    ASSERT_NE(t, nullptr) << "its headers are whole";
+    auto p = server.create_player();
+    p->set_stream(t);
+    p->play(0.0);
+    ConsoleCapture cap;
+    std::vector<float> out(size_t(AudioServer::kMixRate) * 2);
+    for (double played = 0; played < t->length() + 1; played += 1.0) {
+        server.mix(out.data(), AudioServer::kMixRate);
+        for (float v : out) ASSERT_TRUE(std::isfinite(v));
+        server.update(0.0);
     }
+    EXPECT_FALSE(p->is_playing()) << "it reached its end";
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_TRUE(cap.contains(path));
 }
 
 }  // namespace
