@@ -11,6 +11,7 @@
 #include "game/core/GameState.h"
 #include "game/core/Singletons.h"
 #include "game/zones/Economix.h"
+#include "tests/game/HostileSaves.h"
 
 using namespace miravel;
 
@@ -24,23 +25,8 @@ struct LateGame {
         tree = std::make_unique<mv::SceneTree>();
         Singletons::install(*tree);
         GameState& gs = gamestate();
-        const char* types[] = {"pond3", "berrybush2", "reeds", "bench", "woodfloor", "stonewall"};
-        Array* zones[] = {&gs.homeobj, &gs.billabongobj, &gs.mangroveobj};
-        for (int i = 0; i < 5000; ++i) {
-            Dictionary objdata{{"state", i % 3}, {"flip", i % 2 == 0}, {"watered", true}, {"harvesttimer", i % 9},
-                               {"ripetime", 8}, {"singleprod", ""}, {"data", Dictionary{}}};
-            zones[i % 3]->push_back(Dictionary{{"type", types[i % 6]},
-                                               {"position", mv::Vector2(i * 60.0, i * 21.0)},
-                                               {"ID", (i % 3 == 0 ? "H" : "W") + std::to_string(i)},
-                                               {"objdata", objdata}});
-        }
-        const char* shapes[] = {"victulus", "doblex", "zebra", "leopard", "smoky", "sparkly", "linea", "zarafa"};
-        const char* colours[] = {"banana", "peach", "aqua", "pink", "kiwi", "silver", "cookie", "blush"};
-        for (int i = 0; i < 200; ++i)
-            gs.knownfrogs.push_back(make_frog(shapes[i % 8], colours[i % 8], colours[(i / 8) % 8],
-                                              {true, true, false, true}, "frog" + std::to_string(i)));
+        hostile::fill_late_game(gs);
         for (int i = 0; i < 300; ++i) {
-            gs.events.push_back("storyflag" + std::to_string(i));
             economix().prodlog["item" + std::to_string(i)] = i;
             economix().froglog["frog" + std::to_string(i)] = i;
             economix().genlog["gen" + std::to_string(i)] = i;
