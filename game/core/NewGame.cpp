@@ -1,9 +1,8 @@
 #include "game/core/NewGame.h"
 
-#include <filesystem>
-
 #include "engine/core/Console.h"
 #include "engine/io/EncryptedFile.h"
+#include "engine/io/Files.h"
 #include "game/core/GameState.h"
 #include "game/core/SaveSchema.h"
 
@@ -28,8 +27,10 @@ void newgame(GameState& gs) {
 }
 
 bool continueornew(GameState& gs) {
-    const std::string save = gs.save_file_path();
-    const bool any = std::filesystem::exists(save) || std::filesystem::exists(mv::EncryptedFile::backup_path(save));
+    // Whatever stands there, a link loop included, is looked at without following it.
+    const std::string save = gs.savepath + gs.savefile;
+    const bool any = mv::Files::kind(save) != mv::Files::Kind::None ||
+                     mv::Files::kind(mv::EncryptedFile::backup_path(save)) != mv::Files::Kind::None;
     if (any && gs.loadgame()) return true;
     mv::print_line("no saved game: starting a new one");
     newgame(gs);

@@ -1,5 +1,7 @@
 // The one save slot: `savedata` in our value serialisation inside an encrypted file.
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <cstdio>
 #include <unordered_set>
 
 #include "engine/core/AnimationPlayer.h"
@@ -118,41 +120,97 @@ void GameState::tutorialsequence() {
 
 namespace {
 
-// Reads one save file; nullopt (with one line) when it cannot be used. Nothing has changed yet.
-std::optional<Dictionary> read_save(const std::string& path, const std::string& password) {
-    auto plain = mv::EncryptedFile::read_user(mv::Files::user_relative(path), password);
-    if (!plain) return std::nullopt;
-    auto value = mv::decode_value(*plain);
-    if (!value) {
-        mv::print_line("loadgame: " + path + " holds no readable value (damaged or nested too deep)");
-        return std::nullopt;
+// Reads one save file (relative to the user folder); nullopt with the reason in `why` when it
+// cannot be used. Nothing has changed yet.
+std::optional<Dictionary> read_save(const std::string& rel, const std::string& password, std::string& why,
+                                    std::vector<mv::ValueCut>& cuts) {
+    std::optional<Variant> value;
+    {
+        auto plain = mv::EncryptedFile::read_user(rel, password, &why);
+        if (!plain) {
+            // The reason may name the file again.
+            const std::string named = "\"" + mv::Files::printable(rel) + "\": ";
+            if (why.rfind(named, 0) == 0) why.erase(0, named.size());
+            if (why.rfind("cannot open: ", 0) == 0) why.erase(0, 13);
+            return std::nullopt;
+        }
+        // What the loaded save may cost beside its bytes: a late game's values take about eight
+        // times their encoding, and the plain bytes go once decoded.
+        const mv::DecodeOptions options{&save::bounds(), 12 * plain->size() + (size_t(1) << 20), &cuts, &why};
+        value = mv::decode_value(*plain, options);
     }
+    if (!value) return std::nullopt;
     if (!value->is_dict()) {
-        mv::print_line("loadgame: " + path + " holds no dictionary");
+        why = "holds no dictionary";
         return std::nullopt;
     }
     if (!value->has("language")) {
-        mv::print_line("loadgame: " + path + " has no \"language\"");
+        why = "has no \"language\"";
         return std::nullopt;
     }
-    return value->as_dict();
+    return std::move(value->dict());
+}
+
+std::string today_stamp() {
+    const Dictionary d = mv::Clock::datetime();
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d%02d%02d", static_cast<int>(d["year"].as_int()),
+                  static_cast<int>(d["month"].as_int()), static_cast<int>(d["day"].as_int()),
+                  static_cast<int>(d["hour"].as_int()), static_cast<int>(d["minute"].as_int()),
+                  static_cast<int>(d["second"].as_int()));
+    return buf;
 }
 
 }  // namespace
 
-bool GameState::loadgame() {
-    const std::string path = save_file_path();
-    std::optional<Dictionary> save = read_save(path, save_password);
-    if (!save) {
-        const std::string backup = mv::EncryptedFile::backup_path(path);
-        if (std::filesystem::exists(backup)) {
-            save = read_save(backup, save_password);
-            if (save) mv::print_line("loadgame: the save could not be read; loaded its backup");
+// An unreadable save is never written over: a file of it goes under a name of its own, kept.
+void GameState::set_aside(const std::string& rel, const std::string& why) {
+    std::string line = "loadgame: cannot open \"" + mv::Files::printable(rel) + "\": " + why;
+    if (mv::Files::kind(rel) == mv::Files::Kind::File) {
+        const size_t slash = rel.find_last_of('/') + 1;  // 0 without a folder
+        const std::string name = rel.substr(slash) + ".unreadable-" + today_stamp();
+        std::string error;
+        for (int n = 1; n <= 100; ++n) {
+            const std::string candidate = n == 1 ? name : name + "-" + std::to_string(n);
+            if (mv::Files::rename_to_free(rel, candidate, &error)) {
+                unreadablesaves.push_back(rel.substr(0, slash) + candidate);
+                line += "; kept aside as \"" + mv::Files::printable(unreadablesaves.back()) + "\"";
+                error.clear();
+                break;
+            }
+            if (error != std::strerror(EEXIST)) break;
         }
+        if (!error.empty()) line += "; it could not be moved aside (" + error + ") and the next save replaces it";
+    }
+    mv::print_line(line);
+}
+
+bool GameState::loadgame() {
+    const std::string rel = savepath + savefile;
+    std::vector<mv::ValueCut> cuts;
+    std::string why;
+    std::optional<Dictionary> save = read_save(rel, save_password, why, cuts);
+    if (!save) {
+        const bool had_file = mv::Files::kind(rel) != mv::Files::Kind::None;
+        if (had_file) set_aside(rel, why);
+        const std::string missing = why;
+        const std::string backup = mv::EncryptedFile::backup_path(rel);
+        if (mv::Files::kind(backup) != mv::Files::Kind::None) {
+            cuts.clear();
+            save = read_save(backup, save_password, why, cuts);
+            if (save) mv::print_line(had_file ? "loadgame: the save could not be read; loaded its backup"
+                                              : "loadgame: the save is missing; loaded its backup");
+            else set_aside(backup, why);
+        }
+        if (!save && !had_file) mv::print_line("loadgame: cannot open \"" + mv::Files::printable(rel) + "\": " + missing);
     }
     if (!save) return false;
+    for (const mv::ValueCut& c : cuts)
+        mv::print_line("loadgame: \"" + mv::Files::printable(c.where) + "\" holds " + std::to_string(c.count) +
+                       " entries, more than the " + std::to_string(c.kept) + " a game keeps; the other " +
+                       std::to_string(c.count - c.kept) + " are dropped");
 
-    save::read(*save, *this, has_economix() ? &economix() : nullptr);
+    save::read(std::move(*save), *this, has_economix() ? &economix() : nullptr);
     jarsout.clear();  // the save's inventory holds them
     mv::translations().set_locale(lang);
     applysettings();

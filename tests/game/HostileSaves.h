@@ -3,7 +3,11 @@
 // the timing and memory script.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,37 @@
 #include "game/core/GameState.h"
 
 namespace miravel::hostile {
+
+// The container written independently of EncryptedFile and without its size limit, as a user
+// with the build's password could: "MVEF", version, iterations, salt, nonce, length, AES-256-GCM
+// of the bytes with the header as associated data, tag.
+inline std::vector<uint8_t> seal_any_size(const std::vector<uint8_t>& plain, const std::string& password,
+                                          uint8_t version = 1) {
+    const uint32_t iterations = 10000;
+    std::vector<uint8_t> out{'M', 'V', 'E', 'F', version};
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(iterations >> (8 * i)));
+    out.resize(out.size() + 28);
+    RAND_bytes(out.data() + 9, 28);
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(uint64_t(plain.size()) >> (8 * i)));
+    unsigned char key[32];
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), out.data() + 9, 16,
+                      static_cast<int>(iterations), EVP_sha256(), 32, key);
+    const size_t head = out.size();
+    out.resize(head + plain.size() + 16);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr);
+    EVP_EncryptInit_ex(ctx, nullptr, nullptr, key, out.data() + 25);
+    EVP_EncryptUpdate(ctx, nullptr, &len, out.data(), static_cast<int>(head));
+    for (size_t done = 0; done < plain.size(); done += static_cast<size_t>(len)) {
+        const int step = static_cast<int>(std::min<size_t>(plain.size() - done, 1 << 20));
+        EVP_EncryptUpdate(ctx, out.data() + head + done, &len, plain.data() + done, step);
+    }
+    EVP_EncryptFinal_ex(ctx, out.data() + head + plain.size(), &len);
+    EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, 16, out.data() + head + plain.size());
+    EVP_CIPHER_CTX_free(ctx);
+    return out;
+}
 
 // `count` frog records of distinct made-up colours, so that none folds into another.
 inline std::vector<uint8_t> many_frogs_save(size_t count) {

@@ -3,9 +3,9 @@
 // (late: a late game's save as the game writes it).
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
-#include "engine/io/EncryptedFile.h"
 #include "engine/io/FileOps.h"
 #include "game/core/GameState.h"
 #include "tests/game/HostileSaves.h"
@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
     else if (kind == "array") plain = miravel::hostile::long_array_save(n << 20);
     else return 2;
     if (!mv::make_dirs_abs(user + "/SAVES")) return 1;
-    if (!mv::EncryptedFile::write(user + "/SAVES/" + gs.savefile, plain, gs.save_password, false)) return 1;
+    // Sealed whatever its size: the game must refuse what is too big itself.
+    const std::vector<uint8_t> sealed = miravel::hostile::seal_any_size(plain, gs.save_password);
+    std::ofstream(user + "/SAVES/" + gs.savefile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
     std::printf("%s: %zu bytes\n", kind.c_str(), plain.size());
     return 0;
 }
