@@ -6,6 +6,7 @@
 
 #include "bench/BenchDirs.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
 #include "game/core/GameState.h"
@@ -51,6 +52,22 @@ void BM_LoadGame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(gamestate().loadgame());
 }
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+
+// A hand-made save of 160,000 frog records: bounded while decoding, folded in one pass.
+void BM_LoadManyFrogs(benchmark::State& state) {
+    LateGame g;
+    const std::vector<uint8_t> sealed =
+        hostile::seal_any_size(hostile::many_frogs_save(160000), gamestate().save_password);
+    const std::string path = gamestate().save_file_path();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    mv::ConsoleCapture quiet;
+    for (auto _ : state) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+        benchmark::DoNotOptimize(gamestate().loadgame());
+    }
+}
+BENCHMARK(BM_LoadManyFrogs)->Unit(benchmark::kMillisecond);
 
 void BM_SavedataAsPlainJson(benchmark::State& state) {
     LateGame g;

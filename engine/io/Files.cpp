@@ -130,7 +130,7 @@ Fd user_folder(const std::string& rel, bool create, std::string* err) {
 
 // Reports through `error` when given, else prints one line.
 bool report(const char* op, const std::string& rel, const std::string& err, std::string* error) {
-    if (error) *error = "\"" + Files::printable(rel) + "\": " + err;
+    if (error) *error = std::string(1, '"').append(Files::printable(rel)).append("\": ").append(err);
     else print_failure(op, rel, err);
     return false;
 }

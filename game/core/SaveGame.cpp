@@ -129,7 +129,7 @@ std::optional<Dictionary> read_save(const std::string& rel, const std::string& p
         auto plain = mv::EncryptedFile::read_user(rel, password, &why);
         if (!plain) {
             // The reason may name the file again.
-            const std::string named = "\"" + mv::Files::printable(rel) + "\": ";
+            const std::string named = std::string(1, '"').append(mv::Files::printable(rel)).append("\": ");
             if (why.rfind(named, 0) == 0) why.erase(0, named.size());
             if (why.rfind("cannot open: ", 0) == 0) why.erase(0, 13);
             return std::nullopt;

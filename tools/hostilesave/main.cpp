@@ -1,23 +1,59 @@
 // Writes one of the big hostile saves into a user folder, sealed with the build's password, for
 // scripts/measure-hostile-saves.sh: `miravel_hostilesave frogs|array|late <count|MB|0> <user folder>`
-// (late: a late game's save as the game writes it).
+// (late: a late game's save as the game writes it), and `miravel_hostilesave load 0 <user folder>`
+// loads what is there as the start does, printing the time and how much the peak memory grew.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
+#include "engine/core/Console.h"
+#include "engine/core/SceneTree.h"
 #include "engine/io/FileOps.h"
+#include "engine/io/Files.h"
 #include "game/core/GameState.h"
+#include "game/core/Singletons.h"
 #include "tests/game/HostileSaves.h"
+
+namespace {
+
+long peak_kb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+int load(const std::string& user) {
+    mv::Files::set_user_dir(user);
+    mv::Files::set_res_dir(MIRAVEL_RES_DIR);
+    mv::SceneTree tree;
+    miravel::Singletons::install(tree);
+    const long before = peak_kb();
+    const auto t0 = std::chrono::steady_clock::now();
+    bool loaded;
+    {
+        mv::ConsoleCapture quiet;
+        loaded = miravel::gamestate().loadgame();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("load %s: %.1f ms, peak grew %.1f MB\n", loaded ? "ok" : "refused", ms, (peak_kb() - before) / 1024.0);
+    miravel::Singletons::uninstall();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: miravel_hostilesave frogs|array|late <count|MB|0> <user folder>\n");
+        std::fprintf(stderr, "usage: miravel_hostilesave frogs|array|late|load <count|MB|0> <user folder>\n");
         return 2;
     }
     const std::string kind = argv[1];
     const size_t n = std::strtoull(argv[2], nullptr, 10);
     const std::string user = argv[3];
+    if (kind == "load") return load(user);
     miravel::GameState gs;  // for the build's password
     std::vector<uint8_t> plain;
     if (kind == "late") {
