@@ -134,9 +134,9 @@ std::optional<Dictionary> read_save(const std::string& rel, const std::string& p
             if (why.rfind("cannot open: ", 0) == 0) why.erase(0, 13);
             return std::nullopt;
         }
-        // What the loaded save may cost beside its bytes: a late game's values take about eight
-        // times their encoding, and the plain bytes go once decoded.
-        const mv::DecodeOptions options{&save::bounds(), 12 * plain->size() + (size_t(1) << 20), &cuts, &why};
+        // What the loaded values may cost: a late game's take about eleven times their encoding;
+        // records of nothing but flags up to sixteen. Past twenty it is no save of ours.
+        const mv::DecodeOptions options{&save::bounds(), 20 * plain->size() + (size_t(4) << 20), &cuts, &why};
         value = mv::decode_value(*plain, options);
     }
     if (!value) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "engine/io/EncryptedFile.h"
 #include "engine/io/ValueCodec.h"
 #include "game/core/NewGame.h"
+#include "game/core/SaveSchema.h"
 #include "tests/game/HostileSaves.h"
 #include "tests/game/SaveFileFixture.h"
 
@@ -44,7 +45,7 @@ std::vector<uint8_t> duplicate_key_save() {
 
 Dictionary object(const Variant& type, const Variant& position, Dictionary objdata = {}) {
     static int id = 0;
-    return Dictionary{{"type", type}, {"position", position}, {"ID", "H" + std::to_string(id++)}, {"objdata", objdata}};
+    return Dictionary{{"type", type}, {"position", position}, {"ID", std::string("H").append(std::to_string(id++))}, {"objdata", objdata}};
 }
 
 Dictionary frog(const Variant& shapes, const Variant& col1, const Variant& name = "", const Variant& food = Array{true, false, false, false}) {
@@ -267,4 +268,36 @@ TEST_F(HostileSaveTest, BadRecordsAreNamedAFewAtATimeAndTheRestCounted) {
     for (const std::string& l : cap.lines()) lines += l.find("\"bongobjects\"") != std::string::npos;
     EXPECT_EQ(lines, 6u);
     EXPECT_TRUE(cap.contains("\"bongobjects\": 35 more records repaired or dropped"));
+}
+
+// The bounds and the container's cap leave room for the fullest game: every list at its longest
+// is saved, and loads whole, without a line.
+TEST_F(HostileSaveTest, AGameAtEveryBoundSavesAndLoadsWhole) {
+    GameState& gs = gamestate();
+    for (Array* list : {&gs.homeobj, &gs.wetlandobj, &gs.billabongobj, &gs.mangroveobj, &gs.weeds, &gs.flowers}) {
+        for (uint32_t i = 0; i < save::kMaxZoneRecords; ++i)
+            list->push_back(Dictionary{{"type", "berrybush2"},
+                                       {"position", Vector2(i * 7.5, i * 3.25)},
+                                       {"ID", std::string("W").append(std::to_string(i))},
+                                       {"objdata", Dictionary{{"state", "placed"}, {"flip", i % 2 == 0},
+                                                              {"watered", true}, {"harvesttimer", 12.5},
+                                                              {"ripetime", 40}}}});
+    }
+    for (const std::string& shape : gs.recipes.keys())
+        for (const std::string& c1 : gs.frogcolors.keys())
+            for (const std::string& c2 : gs.frogcolors.keys())
+                gs.knownfrogs.push_back(make_frog(shape, c1, c2, {true, true, true, true}, std::string(32, 'n')));
+    ASSERT_EQ(gs.knownfrogs.size(), save::kMaxFrogs);
+    gs.savegame(true, true);
+    ASSERT_TRUE(std::filesystem::exists(path()));
+    EXPECT_LT(std::filesystem::file_size(path()), mv::EncryptedFile::kMaxFileSize);
+
+    gs.homeobj.clear();
+    gs.knownfrogs.clear();
+    mv::ConsoleCapture cap;
+    ASSERT_TRUE(gs.loadgame());
+    EXPECT_EQ(gs.homeobj.size(), save::kMaxZoneRecords);
+    EXPECT_EQ(gs.flowers.size(), save::kMaxZoneRecords);
+    EXPECT_EQ(gs.knownfrogs.size(), save::kMaxFrogs);
+    for (const std::string& l : cap.lines()) EXPECT_EQ(l.find("loadgame"), std::string::npos) << l;
 }
