@@ -16,6 +16,7 @@ using mv::Variant;
 // Far beyond every zone's ground, and exact in a double.
 constexpr double kMaxCoord = 1e6;
 constexpr double kMaxExact = 9007199254740992.0;  // 2^53
+constexpr size_t kMaxName = 64;
 // Bad records named one by one in a list; the rest are counted in one line.
 constexpr int kNamedPerList = 5;
 
@@ -293,6 +294,20 @@ void check_ratings(const std::string& key, Dictionary& ratings) {
     mv::print_line("loadgame: " + quoted(key) + ": dropped " + std::to_string(dropped) +
                    " ratings that name no photo or give no 1 to 3 stars");
     ratings = std::move(kept);
+}
+
+void check_names(const std::string& key, Array& names) {
+    Array kept;
+    kept.reserve(names.size());
+    for (Variant& n : names) {
+        bool sound = n.is_string() && !n.as_string().empty() && characters(n.as_string()) <= kMaxName;
+        for (unsigned char c : n.as_string()) sound = sound && c >= 0x20 && c != 0x7f;
+        if (sound) kept.push_back(std::move(n));
+    }
+    if (kept.size() != names.size())
+        mv::print_line("loadgame: " + quoted(key) + ": dropped " + std::to_string(names.size() - kept.size()) +
+                       " entries that are no name of at most " + std::to_string(kMaxName) + " characters");
+    names = std::move(kept);
 }
 
 void check_settings(const std::string& key, Dictionary& settings) {

@@ -53,6 +53,9 @@ void check_frogs(const std::string& key, mv::Array& records, const GameState& gs
 void check_inventory(const std::string& key, mv::Array& items);
 void check_ratings(const std::string& key, mv::Dictionary& ratings);
 void check_settings(const std::string& key, mv::Dictionary& settings);
+// Lists of names (techs, story and tutorial flags, furniture types, achievements): an entry that
+// is no short line of text is dropped, the count said in one line.
+void check_names(const std::string& key, mv::Array& names);
 
 // Cuts a text to `max` characters of UTF-8, never inside one.
 std::string cut_text(const std::string& text, size_t max);

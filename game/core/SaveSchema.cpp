@@ -52,7 +52,7 @@ std::vector<Field> make_fields() {
          zeros({"cup", "box", "sketchbook", "nettles", "basket", "strawhat", "strawmat"})},
         {"storage", &G::storage, G::default_storage(), {}, Missing::Keep, Rule::KnownCounts,
          zeros({"fireflies", "spinifex", "saltbush", "niaouli", "nettle", "nipa", "rhizophora", "pandan", "flowers"})},
-        {"tech", &G::tech, Array{"pond1"}},
+        {.key = "tech", .member = &G::tech, .fresh = Array{"pond1"}, .records = Records::Names},
         {"prodlog", &E::prodlog, Dictionary{}, {}, Missing::Keep, Rule::None,
          zeros({"cup", "box", "sketchbook", "saltbush", "niaouli", "spinifex", "basket", "strawhat", "strawmat",
                 "lotion", "drink", "spices", "syrup", "chips", "cake", "scarf", "dress", "shirt", "honey"})},
@@ -74,10 +74,10 @@ std::vector<Field> make_fields() {
         {.key = "weeds", .member = &G::weeds, .fresh = Array{}, .most = kMaxZoneRecords, .records = Records::Objects},
         {.key = "flowers", .member = &G::flowers, .fresh = Array{}, .most = kMaxZoneRecords,
          .records = Records::Objects},
-        {.key = "openedzones", .member = &G::openedzones, .fresh = Array{}, .most = 16},
+        {.key = "openedzones", .member = &G::openedzones, .fresh = Array{}, .most = 16, .records = Records::Names},
         {.key = "knownfrogs", .member = &G::knownfrogs, .fresh = Array{}, .rule = Rule::FrogFood, .most = kMaxFrogs,
          .records = Records::Frogs},
-        {"tutorial", &G::tutorial, Array{}},
+        {.key = "tutorial", .member = &G::tutorial, .fresh = Array{}, .records = Records::Names},
         {"tutorialon", &G::tutorialON, false},
         {"tutosteps", &G::tutosteps, 0, count},
         {"objectives", &G::objectives, Array{}},
@@ -87,11 +87,11 @@ std::vector<Field> make_fields() {
         {.key = "settings", .member = &G::settings, .fresh = G::default_settings(), .rule = Rule::SaveId,
          .repairs = {{"saveid", ""}, {"padtype", "xbox"}, {"winsize", "720"}}, .most = 64,
          .records = Records::Settings},
-        {"events", &G::events, Array{}},
+        {.key = "events", .member = &G::events, .fresh = Array{}, .records = Records::Names},
         {"bioscore", &G::bioscore, 0, score},
         {"bongscore", &G::bongscore, 0, score},
         {"grovescore", &G::grovescore, 0, score},
-        {"usedfurniture", &G::usedfurniture, Array{}},
+        {.key = "usedfurniture", .member = &G::usedfurniture, .fresh = Array{}, .records = Records::Names},
         {"ownedinhut", &G::ownedinhut, Array{}},
         {"helpers", &G::helpers, Array{}},
         {"level", &G::level, 1, {1, kMaxExact}},
@@ -102,7 +102,7 @@ std::vector<Field> make_fields() {
         {"photoquest", &G::photoquest, Dictionary{{"item1", ""}, {"item2", ""}, {"frog", ""}, {"reward", 0}}},
         {"wetlandquest", &G::wetlandquest,
          Dictionary{{"item", ""}, {"quantity", 0}, {"reward", 0}, {"dayingame", 1}, {"dailyquest", 1}}},
-        {"steamachievements", &G::steamachievements, Array{}},
+        {.key = "steamachievements", .member = &G::steamachievements, .fresh = Array{}, .records = Records::Names},
         {"ad_reward_usage", &G::ad_reward_usage, Dictionary{}},
     };
 }
@@ -234,6 +234,7 @@ void check_entries(const Field& f, Variant& v, const GameState& gs) {
         if (f.records == Records::Objects) check_objects(f.key, list);
         else if (f.records == Records::Frogs) check_frogs(f.key, list, gs);
         else if (f.records == Records::Inventory) check_inventory(f.key, list);
+        else if (f.records == Records::Names) check_names(f.key, list);
     } else if (v.is_dict()) {
         if (f.records == Records::Ratings) check_ratings(f.key, v.dict());
         else if (f.records == Records::Settings) check_settings(f.key, v.dict());

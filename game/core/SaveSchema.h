@@ -52,7 +52,7 @@ enum class Rule {
 };
 
 // The records a list holds, each checked by its rows (SaveRecords.h).
-enum class Records { None, Objects, Frogs, Inventory, Ratings, Settings };
+enum class Records { None, Objects, Frogs, Inventory, Ratings, Settings, Names };
 
 // The longest lists a game writes: a zone's records (its grid cells and the furniture standing
 // on the rest of its ground), the frogs (8 species in 8 by 8 colours), the album's photos.

@@ -180,6 +180,14 @@ TEST_F(HostileSaveTest, EveryHostileSaveStartsTheGameSaysWhyAndSavingGoesOn) {
              write_any(mv::encode_value(Variant(d)));
          },
          false, "too large", true},
+        {"names that are no names",
+         [&] {
+             Dictionary d = good;
+             d["tech"] = Array{"pond1", std::string(100000, 't'), 5, "bad\nline", "travel"};
+             write_raw(d);
+         },
+         true, "\"tech\": dropped 3 entries", false,
+         [](GameState& gs) { EXPECT_EQ(gs.tech, (Array{"pond1", "travel"})); }},
         {"NaN and text volumes",
          [&] {
              Dictionary d = good;
