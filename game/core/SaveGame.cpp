@@ -205,10 +205,12 @@ bool GameState::loadgame() {
         if (!save && !had_file) mv::print_line("loadgame: cannot open \"" + mv::Files::printable(rel) + "\": " + missing);
     }
     if (!save) return false;
-    for (const mv::ValueCut& c : cuts)
-        mv::print_line("loadgame: \"" + mv::Files::printable(c.where) + "\" holds " + std::to_string(c.count) +
-                       " entries, more than the " + std::to_string(c.kept) + " a game keeps; the other " +
-                       std::to_string(c.count - c.kept) + " are dropped");
+    // The first few lists cut are named; a file full of them gets one more line, not thousands.
+    for (size_t i = 0; i < cuts.size() && i < 5; ++i)
+        mv::print_line("loadgame: \"" + mv::Files::printable(cuts[i].where) + "\" holds " +
+                       std::to_string(cuts[i].count) + " entries, more than the " + std::to_string(cuts[i].kept) +
+                       " a game keeps; the other " + std::to_string(cuts[i].count - cuts[i].kept) + " are dropped");
+    if (cuts.size() > 5) mv::print_line("loadgame: " + std::to_string(cuts.size() - 5) + " more lists cut the same way");
 
     save::read(std::move(*save), *this, has_economix() ? &economix() : nullptr);
     jarsout.clear();  // the save's inventory holds them
