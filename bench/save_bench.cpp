@@ -6,11 +6,13 @@
 
 #include "bench/BenchDirs.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/io/Files.h"
 #include "game/core/GameState.h"
 #include "game/app/Singletons.h"
 #include "game/zones/Economix.h"
+#include "tests/game/HostileSaves.h"
 
 using namespace miravel;
 
@@ -24,23 +26,8 @@ struct LateGame {
         tree = std::make_unique<mv::SceneTree>();
         Singletons::install(*tree);
         GameState& gs = gamestate();
-        const char* types[] = {"pond3", "berrybush2", "reeds", "bench", "woodfloor", "stonewall"};
-        Array* zones[] = {&gs.homeobj, &gs.billabongobj, &gs.mangroveobj};
-        for (int i = 0; i < 5000; ++i) {
-            Dictionary objdata{{"state", i % 3}, {"flip", i % 2 == 0}, {"watered", true}, {"harvesttimer", i % 9},
-                               {"ripetime", 8}, {"singleprod", ""}, {"data", Dictionary{}}};
-            zones[i % 3]->push_back(Dictionary{{"type", types[i % 6]},
-                                               {"position", mv::Vector2(i * 60.0, i * 21.0)},
-                                               {"ID", (i % 3 == 0 ? "H" : "W") + std::to_string(i)},
-                                               {"objdata", objdata}});
-        }
-        const char* shapes[] = {"victulus", "doblex", "zebra", "leopard", "smoky", "sparkly", "linea", "zarafa"};
-        const char* colours[] = {"banana", "peach", "aqua", "pink", "kiwi", "silver", "cookie", "blush"};
-        for (int i = 0; i < 200; ++i)
-            gs.knownfrogs.push_back(make_frog(shapes[i % 8], colours[i % 8], colours[(i / 8) % 8],
-                                              {true, true, false, true}, "frog" + std::to_string(i)));
+        hostile::fill_late_game(gs);
         for (int i = 0; i < 300; ++i) {
-            gs.events.push_back("storyflag" + std::to_string(i));
             economix().prodlog["item" + std::to_string(i)] = i;
             economix().froglog["frog" + std::to_string(i)] = i;
             economix().genlog["gen" + std::to_string(i)] = i;
@@ -65,6 +52,22 @@ void BM_LoadGame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(gamestate().loadgame());
 }
 BENCHMARK(BM_LoadGame)->Unit(benchmark::kMillisecond);
+
+// A hand-made save of 160,000 frog records: bounded while decoding, folded in one pass.
+void BM_LoadManyFrogs(benchmark::State& state) {
+    LateGame g;
+    const std::vector<uint8_t> sealed =
+        hostile::seal_any_size(hostile::many_frogs_save(160000), gamestate().save_password);
+    const std::string path = gamestate().save_file_path();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    mv::ConsoleCapture quiet;
+    for (auto _ : state) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(sealed.data()), static_cast<std::streamsize>(sealed.size()));
+        benchmark::DoNotOptimize(gamestate().loadgame());
+    }
+}
+BENCHMARK(BM_LoadManyFrogs)->Unit(benchmark::kMillisecond);
 
 void BM_SavedataAsPlainJson(benchmark::State& state) {
     LateGame g;

@@ -170,7 +170,7 @@ std::optional<std::vector<uint8_t>> open_checked(const std::vector<uint8_t>& fil
     const uint8_t* h = file.data();
     if (std::memcmp(h, kMagic, 4) != 0) return std::nullopt;
     if (h[kOffVersion] != EncryptedFile::kVersion) {
-        reason = "unknown version";
+        reason = h[kOffVersion] > EncryptedFile::kVersion ? "written by a newer build" : "unknown version";
         return std::nullopt;
     }
     uint32_t iterations = get_u32(h + kOffIter);
@@ -246,10 +246,14 @@ bool EncryptedFile::write_user(const std::string& rel_path, const std::vector<ui
 }
 
 std::optional<std::vector<uint8_t>> EncryptedFile::read_user(const std::string& rel_path,
-                                                             const std::string& password) {
+                                                             const std::string& password, std::string* error) {
     std::vector<uint8_t> file;
-    if (!Files::read_bytes(rel_path, file, kMaxFileSize, nullptr)) return std::nullopt;
-    return open_read(file, password, "\"" + Files::printable(rel_path) + "\"");
+    if (!Files::read_bytes(rel_path, file, kMaxFileSize, error)) return std::nullopt;
+    if (!error) return open_read(file, password, "\"" + Files::printable(rel_path) + "\"");
+    const char* reason = nullptr;
+    auto plain = open_sealed(file, password, reason);
+    if (!plain) *error = reason;
+    return plain;
 }
 
 }  // namespace mv

@@ -21,9 +21,9 @@ public:
     static constexpr uint32_t kIterations = 10000;
     static constexpr size_t kHeaderSize = 4 + 1 + 4 + 16 + 12 + 8;
     static constexpr size_t kTagSize = 16;
-    // A late-game save is about 1 MB; anything this big is not one, and refusing it before
-    // reading keeps a hostile file from costing memory.
-    static constexpr size_t kMaxFileSize = size_t(64) << 20;
+    // A late-game save is about 1 MB and a zone's lists are bounded well below this; anything
+    // bigger is not a save, and refusing it before reading keeps a hostile file from costing memory.
+    static constexpr size_t kMaxFileSize = size_t(16) << 20;
 
     // Atomic: temporary file beside `abs_path`, synced, renamed into place; with keep_backup
     // the previous file stays as backup_path(abs_path).
@@ -36,12 +36,13 @@ public:
                                                     const std::string& password);
 
     // The same below the user folder, by relative path: no symbolic link is followed on the way
-    // (see Files). With `error`, write prints nothing and gives the reason there.
+    // (see Files). With `error`, they print nothing and give the reason there.
     static bool write_user(const std::string& rel_path, const std::vector<uint8_t>& plain,
                            const std::string& password, bool keep_backup = true,
                            std::string* error = nullptr);
     static std::optional<std::vector<uint8_t>> read_user(const std::string& rel_path,
-                                                         const std::string& password);
+                                                         const std::string& password,
+                                                         std::string* error = nullptr);
 
     static std::string backup_path(const std::string& abs_path);
 

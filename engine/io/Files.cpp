@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,7 +130,7 @@ Fd user_folder(const std::string& rel, bool create, std::string* err) {
 
 // Reports through `error` when given, else prints one line.
 bool report(const char* op, const std::string& rel, const std::string& err, std::string* error) {
-    if (error) *error = "\"" + Files::printable(rel) + "\": " + err;
+    if (error) *error = std::string(1, '"').append(Files::printable(rel)).append("\": ").append(err);
     else print_failure(op, rel, err);
     return false;
 }
@@ -269,6 +270,47 @@ bool Files::exists(const std::string& rel) {
     if (!check("exists", rel, true)) return false;
     struct stat st {};
     return ::stat(user_path(rel).c_str(), &st) == 0;
+}
+
+Files::Kind Files::kind(const std::string& rel) {
+    if (!check("kind", rel, false)) return Kind::None;
+    auto [parent, name] = split_parent(rel);
+    std::string err;
+    Fd dir = user_folder(parent, false, &err);
+    struct stat st {};
+    if (!dir.valid() || ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Kind::None;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    if (S_ISLNK(st.st_mode)) return Kind::Link;
+    return Kind::Other;
+}
+
+bool Files::rename_to_free(const std::string& rel, const std::string& new_name, std::string* error) {
+    if (!check("rename", rel, false, error)) return false;
+    if (new_name.empty() || new_name.find('/') != std::string::npos || !safe_relative(new_name)) {
+        if (error) *error = "refused name \"" + printable(new_name) + "\"";
+        return false;
+    }
+    auto [parent, name] = split_parent(rel);
+    std::string err;
+    Fd dir = user_folder(parent, false, &err);
+    if (!dir.valid()) {
+        if (error) *error = err;
+        return false;
+    }
+    int rc = ::renameat2(dir.get(), name.c_str(), dir.get(), new_name.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EINVAL) {
+        // A file system without that rename: a hard link to the new name fails where that name
+        // is taken, then the old name goes.
+        rc = ::linkat(dir.get(), name.c_str(), dir.get(), new_name.c_str(), 0);
+        if (rc == 0) ::unlinkat(dir.get(), name.c_str(), 0);
+    }
+    if (rc != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    ::fsync(dir.get());
+    return true;
 }
 
 int64_t Files::modified_time(const std::string& rel) {

@@ -41,6 +41,12 @@ public:
     // Removes a file or a symbolic link itself, never what a link points to.
     static bool remove_file(const std::string& rel);
     static bool exists(const std::string& rel);
+    // What stands at `rel`, looked at without following a link (a link loop is a Link).
+    enum class Kind { None, File, Folder, Link, Other };
+    static Kind kind(const std::string& rel);
+    // Renames a file of the user folder to a name that is free, in the same folder; never
+    // replaces what is there. False (with the reason in `error`) when it cannot.
+    static bool rename_to_free(const std::string& rel, const std::string& new_name, std::string* error);
     static int64_t modified_time(const std::string& rel);  // unix seconds; 0 when missing
     static std::string read_text(const std::string& rel, bool* ok = nullptr);
     static std::vector<uint8_t> read_bytes(const std::string& rel, bool* ok = nullptr);

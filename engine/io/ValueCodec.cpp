@@ -119,10 +119,11 @@ public:
 
 class Reader {
 public:
-    Reader(const uint8_t* p, size_t n) : p_(p), end_(p + n) {}
+    Reader(const uint8_t* p, size_t n, const DecodeOptions& o) : p_(p), end_(p + n), o_(o) {}
 
     size_t left() const { return static_cast<size_t>(end_ - p_); }
     bool done() const { return p_ == end_; }
+    const char* error = "damaged";
 
     bool u8(uint8_t& b) {
         if (left() < 1) return false;
@@ -153,14 +154,15 @@ public:
     bool str(std::string& s) {
         uint32_t n;
         if (!u32(n) || n > left()) return false;
+        if (!spend(n > kShortString ? n : 0)) return false;
         s.assign(reinterpret_cast<const char*>(p_), n);
         p_ += n;
         return true;
     }
 
-    bool value(Variant& out, int depth) {
+    bool value(Variant& out, int depth, const ValueBounds* bounds) {
         uint8_t tag;
-        if (!u8(tag)) return false;
+        if (!u8(tag) || !spend(sizeof(Variant))) return false;
         switch (tag) {
             case kNil: out = Variant(); return true;
             case kFalse: out = false; return true;
@@ -196,32 +198,50 @@ public:
                 return true;
             }
             case kArray: {
-                if (depth >= kValueCodecMaxDepth) return false;
+                if (depth >= kValueCodecMaxDepth) return deep();
                 uint32_t n;
                 // Every element takes at least its tag byte.
-                if (!u32(n) || !owe(n, kMinElement)) return false;
+                if (!u32(n) || !owe(n, kMinElement) || !spend(kContainer)) return false;
+                const uint32_t kept = this->kept(n, bounds);
+                const ValueBounds* inner = bounds ? bounds->items : nullptr;
                 Array a;
-                a.reserve(n);
+                a.reserve(kept);
                 for (uint32_t i = 0; i < n; ++i) {
                     owed_ -= kMinElement;
-                    a.emplace_back();
-                    if (!value(a.back(), depth + 1)) return false;
+                    path_.push_back({nullptr, i});
+                    const bool ok = i < kept ? (a.emplace_back(), value(a.back(), depth + 1, inner))
+                                             : dropped(depth, inner);
+                    path_.pop_back();
+                    if (!ok) return false;
                 }
                 out = std::move(a);
                 return true;
             }
             case kDict: {
-                if (depth >= kValueCodecMaxDepth) return false;
+                if (depth >= kValueCodecMaxDepth) return deep();
                 uint32_t n;
                 // Every entry takes at least a key length and a tag byte.
-                if (!u32(n) || !owe(n, kMinEntry)) return false;
+                if (!u32(n) || !owe(n, kMinEntry) || !spend(kContainer)) return false;
+                const uint32_t kept = this->kept(n, bounds);
                 Dictionary d;
                 for (uint32_t i = 0; i < n; ++i) {
                     owed_ -= kMinEntry;
                     std::string key;
-                    if (!str(key) || d.has(key)) return false;
-                    Variant& slot = d[key];
-                    if (!value(slot, depth + 1)) return false;
+                    if (!spend(kEntry) || !str(key)) return false;
+                    const ValueBounds* inner = bounds ? bounds->of(key) : nullptr;
+                    path_.push_back({&key, i});
+                    bool ok;
+                    if (i < kept) {
+                        if (d.has(key)) {
+                            error = "a key repeats";
+                            return false;
+                        }
+                        ok = value(d[key], depth + 1, inner);
+                    } else {
+                        ok = dropped(depth, inner);
+                    }
+                    path_.pop_back();
+                    if (!ok) return false;
                 }
                 out = std::move(d);
                 return true;
@@ -233,6 +253,11 @@ public:
 private:
     static constexpr uint64_t kMinElement = 1;  // a tag
     static constexpr uint64_t kMinEntry = 5;    // a key length and a tag
+    // Rough memory of what a value keeps beside its Variant: the container behind its shared
+    // box, a dictionary entry with its index, a string too long to live inside the Variant.
+    static constexpr size_t kContainer = 96;
+    static constexpr size_t kEntry = 128;
+    static constexpr size_t kShortString = 15;
 
     // A container's elements and those still due in the containers around it all come after
     // this point, so together they must fit in what is left. Bounding each count by the bytes
@@ -244,9 +269,56 @@ private:
         return true;
     }
 
+    bool spend(size_t bytes) {
+        if (bytes > o_.budget - spent_) {
+            error = "too large to hold in memory";
+            return false;
+        }
+        spent_ += bytes;
+        return true;
+    }
+
+    bool deep() {
+        error = "nested too deep";
+        return false;
+    }
+
+    // How many of a container's `n` entries stay; a cut is reported with where it was.
+    uint32_t kept(uint32_t n, const ValueBounds* bounds) {
+        if (!bounds || n <= bounds->max_items) return n;
+        if (o_.cuts) o_.cuts->push_back({where(), n, bounds->max_items});
+        return bounds->max_items;
+    }
+
+    // Reads an entry past the bound: built and checked, then let go.
+    bool dropped(int depth, const ValueBounds* bounds) {
+        const size_t before = spent_;
+        Variant gone;
+        const bool ok = value(gone, depth + 1, bounds);
+        spent_ = before;
+        return ok;
+    }
+
+    std::string where() const {
+        std::string w;
+        for (const Step& s : path_) {
+            if (!w.empty()) w += '/';
+            w += s.key ? *s.key : std::to_string(s.index);
+        }
+        return w;
+    }
+
+    struct Step {
+        const std::string* key;  // null in an array
+        uint32_t index;
+    };
+
     const uint8_t* p_;
     const uint8_t* end_;
+    const DecodeOptions& o_;
     uint64_t owed_ = 0;  // least bytes the open containers' remaining elements still need
+    size_t spent_ = 0;
+    std::vector<Step> path_;
 };
 
 }  // namespace
@@ -261,19 +333,34 @@ std::vector<uint8_t> encode_value(const Variant& v) {
     return std::move(w.out);
 }
 
-std::optional<Variant> decode_value(const uint8_t* data, size_t size) {
-    if (!data || size < 2) return std::nullopt;
-    Reader r(data, size);
+const ValueBounds* ValueBounds::of(const std::string& key) const {
+    for (const auto& [k, b] : keys)
+        if (k == key) return b;
+    return items;
+}
+
+std::optional<Variant> decode_value(const uint8_t* data, size_t size) { return decode_value(data, size, {}); }
+
+std::optional<Variant> decode_value(const uint8_t* data, size_t size, const DecodeOptions& options) {
+    auto refuse = [&](const std::string& why) -> std::optional<Variant> {
+        if (options.error) *options.error = why;
+        return std::nullopt;
+    };
+    if (!data || size < 2) return refuse("empty");
+    Reader r(data, size, options);
     uint8_t version;
-    if (!r.u8(version) || version != kValueCodecVersion) return std::nullopt;
+    r.u8(version);
+    if (version > kValueCodecVersion) return refuse("written by a newer build (format " + std::to_string(version) + ")");
+    if (version != kValueCodecVersion) return refuse("not a value");
     // Input that passes every check can still ask for more memory than there is.
     try {
         Variant v;
-        if (!r.value(v, 0) || !r.done()) return std::nullopt;
+        if (!r.value(v, 0, options.bounds)) return refuse(r.error);
+        if (!r.done()) return refuse("damaged");
         return v;
     } catch (const std::bad_alloc&) {
         print_line("ValueCodec: not enough memory for a value of " + std::to_string(size) + " bytes; it cannot be opened");
-        return std::nullopt;
+        return refuse("out of memory");
     }
 }
 

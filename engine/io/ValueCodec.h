@@ -12,7 +12,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Variant.h"
@@ -33,6 +36,39 @@ std::vector<uint8_t> encode_value(const Variant& v);
 std::optional<Variant> decode_value(const uint8_t* data, size_t size);
 inline std::optional<Variant> decode_value(const std::vector<uint8_t>& bytes) {
     return decode_value(bytes.data(), bytes.size());
+}
+
+// How many entries the containers of a decoded value keep. The entries past the bound are read
+// and checked one at a time but never kept (nor checked for a key that repeats), so an overlong
+// list costs no memory.
+struct ValueBounds {
+    uint32_t max_items = std::numeric_limits<uint32_t>::max();
+    const ValueBounds* items = nullptr;  // the bounds of every entry; null: none below
+    // A dictionary's entries by key, before `items`.
+    std::vector<std::pair<std::string, const ValueBounds*>> keys = {};
+
+    const ValueBounds* of(const std::string& key) const;
+};
+
+// One container cut to its bound: where ("knownfrogs", "homefurniture/3/objdata"), how many
+// entries it held and how many stayed.
+struct ValueCut {
+    std::string where;
+    uint64_t count = 0;
+    uint32_t kept = 0;
+};
+
+struct DecodeOptions {
+    const ValueBounds* bounds = nullptr;
+    // About how many bytes of memory the kept value may take; past it the value is refused.
+    size_t budget = std::numeric_limits<size_t>::max();
+    std::vector<ValueCut>* cuts = nullptr;
+    std::string* error = nullptr;  // why a value was refused
+};
+
+std::optional<Variant> decode_value(const uint8_t* data, size_t size, const DecodeOptions& options);
+inline std::optional<Variant> decode_value(const std::vector<uint8_t>& bytes, const DecodeOptions& options) {
+    return decode_value(bytes.data(), bytes.size(), options);
 }
 
 }  // namespace mv

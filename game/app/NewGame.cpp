@@ -77,17 +77,15 @@ std::string pickedlanguage(const std::string& code) {
 }
 
 bool hassavegame(GameState& gs) {
-    namespace fs = std::filesystem;
-    gs.unreadablesave.clear();
-    const std::string save = gs.save_file_path();
-    std::error_code ec;
-    if (!fs::exists(save, ec) && !fs::exists(mv::EncryptedFile::backup_path(save), ec)) return false;
-    if (gs.loadgame()) {
-        gs.applycustomcontrols();
-        return true;
-    }
-    gs.setasideunreadable();
-    return false;
+    // Whatever stands there, a link loop included, is looked at without following it; a save
+    // that will not load is moved aside by the load itself.
+    const std::string save = gs.savepath + gs.savefile;
+    if (mv::Files::kind(save) == mv::Files::Kind::None &&
+        mv::Files::kind(mv::EncryptedFile::backup_path(save)) == mv::Files::Kind::None)
+        return false;
+    if (!gs.loadgame()) return false;
+    gs.applycustomcontrols();
+    return true;
 }
 
 void resetgamestate(GameState& gs, StatLogs* eco) {

@@ -18,7 +18,7 @@ inline constexpr const char* kLanguages[] = {"en", "fr", "ja", "de", "es", "zh",
 std::string pickedlanguage(const std::string& code);
 
 // Loads the save; true when it loaded (the key bindings rebuilt too). A save that exists but
-// does not load counts as none and is moved aside at once (gs.unreadablesave says where),
+// does not load counts as none and is moved aside at once (gs.unreadablesaves says where),
 // so the next write cannot take its place.
 bool hassavegame(GameState& gs);
 

@@ -102,12 +102,13 @@ void Titlescreen::ready() {
         curtain->hide();
     }
     if (auto* notice = get_node_as<mv::Label>("%savenotice")) {
-        const std::string moved = std::filesystem::path(gs.unreadablesave).filename().string();
+        const std::string moved =
+            gs.unreadablesaves.empty() ? "" : std::filesystem::path(gs.unreadablesaves.back()).filename().string();
         std::string text = mv::translations().tr("title-unreadable");
         if (const size_t at = text.find("{file}"); at != std::string::npos) text.replace(at, 6, moved);
         notice->set_translate(false);
         notice->set_text(text);
-        notice->set_visible(!gs.unreadablesave.empty());
+        notice->set_visible(!gs.unreadablesaves.empty());
     }
     play("song1");
     gs.joypadon = false;

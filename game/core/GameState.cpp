@@ -233,15 +233,17 @@ void GameState::fillvurezado() {
     for (const std::string& shape : recipes.keys()) vurezado[shape];
     FrogList kept;
     kept.reserve(knownfrogs.size());
+    // By the triple that names a frog: a long damaged list is folded in one pass.
+    std::unordered_map<std::string, FrogRef> first;
+    first.reserve(knownfrogs.size());
     for (FrogRef& frog : knownfrogs) {
         if (!frog) continue;
-        FrogRef first;
-        for (const FrogRef& k : kept)
-            if (k->same(*frog)) first = k;
-        if (first) {
+        auto [it, fresh] = first.try_emplace(frog->shapes + '\0' + frog->col1 + '\0' + frog->col2, frog);
+        if (!fresh) {
+            FrogRef& k = it->second;
             mv::print_line("loadgame: frog " + frogkey(*frog) + " was listed twice; kept once");
-            for (size_t i = 0; i < 4; ++i) first->food[i] = first->food[i] || frog->food[i];
-            if (first->name.empty()) first->name = frog->name;
+            for (size_t i = 0; i < 4; ++i) k->food[i] = k->food[i] || frog->food[i];
+            if (k->name.empty()) k->name = frog->name;
             continue;
         }
         kept.push_back(frog);

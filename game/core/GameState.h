@@ -159,6 +159,12 @@ public:
 
     // The save password is a build setting (never printed).
     std::string save_password;
+    // Top-level keys of the loaded save that this build does not know (a later build's), saved
+    // again as they came.
+    Dictionary unknownsavekeys;
+    // Saves that could not be read, moved aside by the loads of this run under the names given
+    // (relative to the user folder), oldest first: the title screen tells the player of them.
+    std::vector<std::string> unreadablesaves;
 
     // ------------------------------------------------------------- signal bus
     // Typed payloads: a sender with the wrong values does not compile.
@@ -248,11 +254,6 @@ public:
     void savegame(bool saveicon = true, bool forcesave = false);
     void savegamedelayed();
     bool loadgame();
-    // The save that would not load, moved out of the way before anything writes a new one:
-    // never over an existing file, its .bak kept. The new path, also kept in unreadablesave;
-    // "" when there was nothing to move or it could not be moved.
-    std::string setasideunreadable();
-    std::string unreadablesave;  // not saved
     std::string gensaveID();
     void checkdoubles(Array& arr);
     void tutorialsequence();
@@ -314,6 +315,8 @@ public:
 private:
     mv::Task savegamedelayed_task();
     void play_saving_indicator();
+    // Says why the save at `rel` cannot be used and moves a file there aside.
+    void set_aside(const std::string& rel, const std::string& why);
     mv::Ref<mv::AnimationPlayer> saving_animator_;
     bool item_table_loaded_ = false;
     std::vector<Dictionary> item_table_;

@@ -1,6 +1,7 @@
 // The one save slot: `savedata` in our value serialisation inside an encrypted file.
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
-#include <filesystem>
 #include <unordered_set>
 
 #include "engine/core/AnimationPlayer.h"
@@ -119,41 +120,99 @@ void GameState::tutorialsequence() {
 
 namespace {
 
-// Reads one save file; nullopt (with one line) when it cannot be used. Nothing has changed yet.
-std::optional<Dictionary> read_save(const std::string& path, const std::string& password) {
-    auto plain = mv::EncryptedFile::read_user(mv::Files::user_relative(path), password);
-    if (!plain) return std::nullopt;
-    auto value = mv::decode_value(*plain);
-    if (!value) {
-        mv::print_line("loadgame: " + path + " holds no readable value (damaged or nested too deep)");
-        return std::nullopt;
+// Reads one save file (relative to the user folder); nullopt with the reason in `why` when it
+// cannot be used. Nothing has changed yet.
+std::optional<Dictionary> read_save(const std::string& rel, const std::string& password, std::string& why,
+                                    std::vector<mv::ValueCut>& cuts) {
+    std::optional<Variant> value;
+    {
+        auto plain = mv::EncryptedFile::read_user(rel, password, &why);
+        if (!plain) {
+            // The reason may name the file again.
+            const std::string named = std::string(1, '"').append(mv::Files::printable(rel)).append("\": ");
+            if (why.rfind(named, 0) == 0) why.erase(0, named.size());
+            if (why.rfind("cannot open: ", 0) == 0) why.erase(0, 13);
+            return std::nullopt;
+        }
+        // What the loaded values may cost: a late game's take about eleven times their encoding;
+        // records of nothing but flags up to sixteen. Past twenty it is no save of ours.
+        const mv::DecodeOptions options{&save::bounds(), 20 * plain->size() + (size_t(4) << 20), &cuts, &why};
+        value = mv::decode_value(*plain, options);
     }
+    if (!value) return std::nullopt;
     if (!value->is_dict()) {
-        mv::print_line("loadgame: " + path + " holds no dictionary");
+        why = "holds no dictionary";
         return std::nullopt;
     }
     if (!value->has("language")) {
-        mv::print_line("loadgame: " + path + " has no \"language\"");
+        why = "has no \"language\"";
         return std::nullopt;
     }
-    return value->as_dict();
+    return std::move(value->dict());
+}
+
+std::string today_stamp() {
+    const Dictionary d = mv::Clock::datetime();
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d-%02d%02d%02d", static_cast<int>(d["year"].as_int()),
+                  static_cast<int>(d["month"].as_int()), static_cast<int>(d["day"].as_int()),
+                  static_cast<int>(d["hour"].as_int()), static_cast<int>(d["minute"].as_int()),
+                  static_cast<int>(d["second"].as_int()));
+    return buf;
 }
 
 }  // namespace
 
-bool GameState::loadgame() {
-    const std::string path = save_file_path();
-    std::optional<Dictionary> save = read_save(path, save_password);
-    if (!save) {
-        const std::string backup = mv::EncryptedFile::backup_path(path);
-        if (std::filesystem::exists(backup)) {
-            save = read_save(backup, save_password);
-            if (save) mv::print_line("loadgame: the save could not be read; loaded its backup");
+// An unreadable save is never written over: a file of it goes under a name of its own, kept.
+void GameState::set_aside(const std::string& rel, const std::string& why) {
+    std::string line = "loadgame: cannot open \"" + mv::Files::printable(rel) + "\": " + why;
+    if (mv::Files::kind(rel) == mv::Files::Kind::File) {
+        const size_t slash = rel.find_last_of('/') + 1;  // 0 without a folder
+        const std::string name = rel.substr(slash) + ".unreadable-" + today_stamp();
+        std::string error;
+        for (int n = 1; n <= 100; ++n) {
+            const std::string candidate = n == 1 ? name : name + "-" + std::to_string(n);
+            if (mv::Files::rename_to_free(rel, candidate, &error)) {
+                unreadablesaves.push_back(rel.substr(0, slash) + candidate);
+                line += "; kept aside as \"" + mv::Files::printable(unreadablesaves.back()) + "\"";
+                error.clear();
+                break;
+            }
+            if (error != std::strerror(EEXIST)) break;
         }
+        if (!error.empty()) line += "; it could not be moved aside (" + error + ") and the next save replaces it";
+    }
+    mv::print_line(line);
+}
+
+bool GameState::loadgame() {
+    const std::string rel = savepath + savefile;
+    std::vector<mv::ValueCut> cuts;
+    std::string why;
+    std::optional<Dictionary> save = read_save(rel, save_password, why, cuts);
+    if (!save) {
+        const bool had_file = mv::Files::kind(rel) != mv::Files::Kind::None;
+        if (had_file) set_aside(rel, why);
+        const std::string missing = why;
+        const std::string backup = mv::EncryptedFile::backup_path(rel);
+        if (mv::Files::kind(backup) != mv::Files::Kind::None) {
+            cuts.clear();
+            save = read_save(backup, save_password, why, cuts);
+            if (save) mv::print_line(had_file ? "loadgame: the save could not be read; loaded its backup"
+                                              : "loadgame: the save is missing; loaded its backup");
+            else set_aside(backup, why);
+        }
+        if (!save && !had_file) mv::print_line("loadgame: cannot open \"" + mv::Files::printable(rel) + "\": " + missing);
     }
     if (!save) return false;
+    // The first few lists cut are named; a file full of them gets one more line, not thousands.
+    for (size_t i = 0; i < cuts.size() && i < 5; ++i)
+        mv::print_line("loadgame: \"" + mv::Files::printable(cuts[i].where) + "\" holds " +
+                       std::to_string(cuts[i].count) + " entries, more than the " + std::to_string(cuts[i].kept) +
+                       " a game keeps; the other " + std::to_string(cuts[i].count - cuts[i].kept) + " are dropped");
+    if (cuts.size() > 5) mv::print_line("loadgame: " + std::to_string(cuts.size() - 5) + " more lists cut the same way");
 
-    save::read(*save, *this, statlogs());
+    save::read(std::move(*save), *this, statlogs());
     jarsout.clear();  // the save's inventory holds them
     mv::translations().set_locale(lang);
     applysettings();
@@ -166,27 +225,6 @@ bool GameState::loadgame() {
     checkdoubles(mangroveobj);
     fillvurezado();
     return true;
-}
-
-std::string GameState::setasideunreadable() {
-    namespace fs = std::filesystem;
-    const std::string path = save_file_path();
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return "";
-    const Dictionary now = mv::Clock::datetime();
-    char date[32];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(now["year"].as_int()),
-                  static_cast<int>(now["month"].as_int()), static_cast<int>(now["day"].as_int()));
-    std::string moved = path + ".unreadable-" + date;
-    for (int n = 2; fs::exists(moved, ec); ++n) moved = path + ".unreadable-" + date + "-" + std::to_string(n);
-    fs::rename(path, moved, ec);
-    if (ec) {
-        mv::print_line("loadgame: the unreadable save " + path + " could not be moved aside: " + ec.message());
-        return "";
-    }
-    mv::print_line("loadgame: the save could not be read; kept it as " + moved);
-    unreadablesave = moved;
-    return moved;
 }
 
 }  // namespace miravel

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <type_traits>
+#include <unordered_set>
 
 #include "engine/core/Console.h"
 #include "game/core/GameState.h"
+#include "game/core/SaveRecords.h"
 #include "game/core/StatLogs.h"
 
 namespace miravel::save {
@@ -38,8 +40,10 @@ std::vector<Field> make_fields() {
     const Range count{0, kMaxInt};
     return {
         {"language", &G::lang, "en"},
-        {"inventory", &G::inventory, Array{}, {}, Missing::Empty, Rule::DropStrings},
-        {"lastconnected", &G::lastconnected, Dictionary{{"year", 0}, {"month", 0}, {"day", 0}}},
+        {.key = "inventory", .member = &G::inventory, .fresh = Array{}, .missing = Missing::Empty,
+         .rule = Rule::DropStrings, .most = kMaxInventory, .records = Records::Inventory},
+        {.key = "lastconnected", .member = &G::lastconnected,
+         .fresh = Dictionary{{"year", 0}, {"month", 0}, {"day", 0}}, .most = 16},
         {"money", &G::money, 100, exact},
         {"reputation", &G::reputation, 100, exact},
         {"totalreputation", &G::totalreputation, 0, total},
@@ -48,7 +52,7 @@ std::vector<Field> make_fields() {
          zeros({"cup", "box", "sketchbook", "nettles", "basket", "strawhat", "strawmat"})},
         {"storage", &G::storage, G::default_storage(), {}, Missing::Keep, Rule::KnownCounts,
          zeros({"fireflies", "spinifex", "saltbush", "niaouli", "nettle", "nipa", "rhizophora", "pandan", "flowers"})},
-        {"tech", &G::tech, Array{"pond1"}},
+        {.key = "tech", .member = &G::tech, .fresh = Array{"pond1"}, .records = Records::Names},
         {"prodlog", &E::prodlog, Dictionary{}, {}, Missing::Keep, Rule::None,
          zeros({"cup", "box", "sketchbook", "saltbush", "niaouli", "spinifex", "basket", "strawhat", "strawmat",
                 "lotion", "drink", "spices", "syrup", "chips", "cake", "scarf", "dress", "shirt", "honey"})},
@@ -59,38 +63,46 @@ std::vector<Field> make_fields() {
         {"dayingame", &G::dayingame, 1, {1, kMaxInt}},
         {"time", std::monostate{}, Variant(), {}, Missing::Keep, Rule::None, {},
          {{"hour", &G::hour, 9, {0, 23}}, {"minutes", &G::minutes, 0, {0, 59}}}},
-        {"homefurniture", &G::homeobj, Array{}, {}, Missing::Empty},
-        {"natureobjects", &G::wetlandobj, Array{}, {}, Missing::Empty, Rule::HarvestJitter},
-        {"bongobjects", &G::billabongobj, Array{}, {}, Missing::Keep, Rule::HarvestJitter},
-        {"groveobjects", &G::mangroveobj, Array{}, {}, Missing::Keep, Rule::HarvestJitter},
-        {"weeds", &G::weeds, Array{}},
-        {"flowers", &G::flowers, Array{}},
-        {"openedzones", &G::openedzones, Array{}},
-        {"knownfrogs", &G::knownfrogs, Array{}, {}, Missing::Keep, Rule::FrogFood},
-        {"tutorial", &G::tutorial, Array{}},
+        {.key = "homefurniture", .member = &G::homeobj, .fresh = Array{}, .missing = Missing::Empty,
+         .most = kMaxZoneRecords, .records = Records::Objects},
+        {.key = "natureobjects", .member = &G::wetlandobj, .fresh = Array{}, .missing = Missing::Empty,
+         .rule = Rule::HarvestJitter, .most = kMaxZoneRecords, .records = Records::Objects},
+        {.key = "bongobjects", .member = &G::billabongobj, .fresh = Array{}, .rule = Rule::HarvestJitter,
+         .most = kMaxZoneRecords, .records = Records::Objects},
+        {.key = "groveobjects", .member = &G::mangroveobj, .fresh = Array{}, .rule = Rule::HarvestJitter,
+         .most = kMaxZoneRecords, .records = Records::Objects},
+        {.key = "weeds", .member = &G::weeds, .fresh = Array{}, .most = kMaxZoneRecords, .records = Records::Objects},
+        {.key = "flowers", .member = &G::flowers, .fresh = Array{}, .most = kMaxZoneRecords,
+         .records = Records::Objects},
+        {.key = "openedzones", .member = &G::openedzones, .fresh = Array{}, .most = 16, .records = Records::Names},
+        {.key = "knownfrogs", .member = &G::knownfrogs, .fresh = Array{}, .rule = Rule::FrogFood, .most = kMaxFrogs,
+         .records = Records::Frogs},
+        {.key = "tutorial", .member = &G::tutorial, .fresh = Array{}, .records = Records::Names},
         {"tutorialon", &G::tutorialON, false},
         {"tutosteps", &G::tutosteps, 0, count},
         {"objectives", &G::objectives, Array{}},
         {"albumcontent", &G::albumcontent, Array{}},
-        {"palette", &G::palette, white_palette()},
+        {.key = "palette", .member = &G::palette, .fresh = white_palette(), .most = 16},
         {"playerhut", &G::playerhut, Dictionary{}},
-        {"settings", &G::settings, G::default_settings(), {}, Missing::Keep, Rule::SaveId,
-         {{"saveid", ""}, {"padtype", "xbox"}, {"winsize", "720"}}},
-        {"events", &G::events, Array{}},
+        {.key = "settings", .member = &G::settings, .fresh = G::default_settings(), .rule = Rule::SaveId,
+         .repairs = {{"saveid", ""}, {"padtype", "xbox"}, {"winsize", "720"}}, .most = 64,
+         .records = Records::Settings},
+        {.key = "events", .member = &G::events, .fresh = Array{}, .records = Records::Names},
         {"bioscore", &G::bioscore, 0, score},
         {"bongscore", &G::bongscore, 0, score},
         {"grovescore", &G::grovescore, 0, score},
-        {"usedfurniture", &G::usedfurniture, Array{}},
+        {.key = "usedfurniture", .member = &G::usedfurniture, .fresh = Array{}, .records = Records::Names},
         {"ownedinhut", &G::ownedinhut, Array{}},
         {"helpers", &G::helpers, Array{}},
         {"level", &G::level, 1, {1, kMaxExact}},
         {"timeingame", &G::timeingame, 0, count},
-        {"pixrates", &G::pixrates, Dictionary{}},
+        {.key = "pixrates", .member = &G::pixrates, .fresh = Dictionary{}, .most = kMaxRatings,
+         .records = Records::Ratings},
         {"customcontrols", &G::customcontrols, G::default_customcontrols()},
         {"photoquest", &G::photoquest, Dictionary{{"item1", ""}, {"item2", ""}, {"frog", ""}, {"reward", 0}}},
         {"wetlandquest", &G::wetlandquest,
          Dictionary{{"item", ""}, {"quantity", 0}, {"reward", 0}, {"dayingame", 1}, {"dailyquest", 1}}},
-        {"steamachievements", &G::steamachievements, Array{}},
+        {.key = "steamachievements", .member = &G::steamachievements, .fresh = Array{}, .records = Records::Names},
         {"ad_reward_usage", &G::ad_reward_usage, Dictionary{}},
     };
 }
@@ -203,19 +215,39 @@ void read_field(const Field& f, const Variant* v, T& out) {
             if (v->is_dict()) return merge_counts(f, v->as_dict(), out);
         }
     }
-    if (v && take(f, quoted(f.key), *v, out)) {
-        if constexpr (std::is_same_v<T, Array>) {
-            if (f.rule == Rule::DropStrings) {
-                Array kept;
-                for (Variant& e : out)
-                    if (!e.is_string()) kept.push_back(std::move(e));
-                out = std::move(kept);
-            }
-        }
-        return;
-    }
+    if (v && take(f, quoted(f.key), *v, out)) return;
     if (f.missing == Missing::Empty) out = T{};
     else if (f.missing == Missing::Fresh) out = from_variant<T>(f.fresh);
+}
+
+// The entries of a list or dictionary, checked in place before the field takes them.
+void check_entries(const Field& f, Variant& v, const GameState& gs) {
+    if (v.is_array()) {
+        Array& list = v.arr();
+        if (f.rule == Rule::DropStrings) {
+            Array kept;
+            kept.reserve(list.size());
+            for (Variant& e : list)
+                if (!e.is_string()) kept.push_back(std::move(e));
+            list = std::move(kept);
+        }
+        if (f.records == Records::Objects) check_objects(f.key, list);
+        else if (f.records == Records::Frogs) check_frogs(f.key, list, gs);
+        else if (f.records == Records::Inventory) check_inventory(f.key, list);
+        else if (f.records == Records::Names) check_names(f.key, list);
+    } else if (v.is_dict()) {
+        if (f.records == Records::Ratings) check_ratings(f.key, v.dict());
+        else if (f.records == Records::Settings) check_settings(f.key, v.dict());
+    }
+}
+
+bool known_key(const std::string& key) {
+    static const std::unordered_set<std::string> keys = [] {
+        std::unordered_set<std::string> k;
+        for (const Field& f : fields()) k.insert(f.key);
+        return k;
+    }();
+    return keys.count(key) > 0;
 }
 
 void read_record(const Field& f, const Variant* v, GameState& gs) {
@@ -271,8 +303,36 @@ const std::vector<Field>& fields() {
     return table;
 }
 
+const mv::ValueBounds& bounds() {
+    static const struct Table {
+        mv::ValueBounds generic, coldata, objdata, object, food, frog, unit, top;
+        std::vector<mv::ValueBounds> lists;
+        Table() {
+            generic = {kMaxEntries, &generic};
+            coldata = {8, &generic};
+            objdata = {32, &generic, {{"data", &coldata}}};
+            object = {16, &generic, {{"objdata", &objdata}}};
+            food = {4, &generic};
+            frog = {8, &generic, {{"food", &food}}};
+            unit = {2, &coldata};  // [type, coldata]
+            top = {256, &generic};  // room for the keys of later builds
+            lists.reserve(fields().size());
+            for (const Field& f : fields()) {
+                const mv::ValueBounds* inner = &generic;
+                if (f.records == Records::Objects) inner = &object;
+                else if (f.records == Records::Frogs) inner = &frog;
+                else if (f.records == Records::Inventory) inner = &unit;
+                lists.push_back({f.most, inner});
+                top.keys.emplace_back(f.key, &lists.back());
+            }
+        }
+    } table;
+    return table.top;
+}
+
 // Economix counters are skipped: without economix, with_member does not reach them.
 void reset(GameState& gs) {
+    gs.unknownsavekeys.clear();
     for (const Field& f : fields()) {
         for (const Field& part : f.parts)
             with_member(part, gs, static_cast<StatLogs*>(nullptr),
@@ -291,16 +351,23 @@ Dictionary write(const GameState& gs, const StatLogs* eco) {
         with_member(f, gs, eco, [&](const auto& in) { value = saved_form(in); });
         d[f.key] = std::move(value);
     }
+    // What a later build saved goes back as it came.
+    for (const auto& [k, v] : gs.unknownsavekeys)
+        if (!d.has(k)) d[k] = v;
     return d;
 }
 
-void read(const Dictionary& save, GameState& gs, StatLogs* eco) {
+void read(Dictionary save, GameState& gs, StatLogs* eco) {
     for (const Field& f : fields()) {
-        const Variant* v = save.has(f.key) ? &save[f.key] : nullptr;
+        Variant* v = save.has(f.key) ? &save[f.key] : nullptr;
+        if (v) check_entries(f, *v, gs);
         if (!f.parts.empty()) read_record(f, v, gs);
         else with_member(f, gs, eco, [&](auto& out) { read_field(f, v, out); });
     }
     for (const Field& f : fields()) with_member(f, gs, eco, [&](auto& field) { after_load(f, field, gs); });
+    gs.unknownsavekeys.clear();
+    for (auto& [k, v] : save)
+        if (!known_key(k)) gs.unknownsavekeys[k] = std::move(v);
 }
 
 }  // namespace miravel::save

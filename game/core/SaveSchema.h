@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Variant.h"
+#include "engine/io/ValueCodec.h"
 #include "game/core/FrogData.h"
 
 namespace miravel {
@@ -50,6 +51,17 @@ enum class Rule {
     SaveId,         // an empty "saveid" of the settings gets a new one
 };
 
+// The records a list holds, each checked by its rows (SaveRecords.h).
+enum class Records { None, Objects, Frogs, Inventory, Ratings, Settings, Names };
+
+// The longest lists a game writes: a zone's records (its grid cells and the furniture standing
+// on the rest of its ground), the frogs (8 species in 8 by 8 colours), the album's photos.
+inline constexpr uint32_t kMaxZoneRecords = 8192;
+inline constexpr uint32_t kMaxFrogs = 512;
+inline constexpr uint32_t kMaxInventory = 4096;
+inline constexpr uint32_t kMaxRatings = 18;
+inline constexpr uint32_t kMaxEntries = 1024;  // story flags, techs, logs and any other list
+
 // Where a field lives; a record ("time") has none and is made of its parts.
 using Member = std::variant<std::monostate, int GameState::*, int64_t GameState::*, bool GameState::*,
                             std::string GameState::*, mv::Array GameState::*, mv::Dictionary GameState::*,
@@ -67,6 +79,8 @@ struct Field {
     // Keys that later builds added: filled in after every load when the field lacks them.
     std::vector<std::pair<std::string, mv::Variant>> repairs = {};
     std::vector<Field> parts = {};  // a record's fields
+    uint32_t most = kMaxEntries;     // entries a list or dictionary keeps
+    Records records = Records::None;
 };
 
 // The 47 saved fields in file order.
@@ -75,12 +89,16 @@ const std::vector<Field>& fields();
 // A fresh game's value in every saved field of gamestate.
 void reset(GameState& gs);
 
+// How long each list of a save may be: what decoding keeps (the rest is dropped unread).
+const mv::ValueBounds& bounds();
+
 // The savedata dictionary; the economix counters are empty without economix.
 mv::Dictionary write(const GameState& gs, const StatLogs* eco);
 
 // Reads every field of `save` (already known to be a save) and repairs what older builds lack.
-// A damaged value is skipped with one console line naming its key.
-void read(const mv::Dictionary& save, GameState& gs, StatLogs* eco);
+// A damaged value is skipped, and a bad record inside a list repaired or dropped, with one console
+// line naming it. Keys this build does not know are kept for the next save.
+void read(mv::Dictionary save, GameState& gs, StatLogs* eco);
 
 }  // namespace save
 }  // namespace miravel

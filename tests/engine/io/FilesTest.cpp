@@ -180,3 +180,24 @@ TEST(FileOps, FailedRenameLeavesNoTemporaryFile) {
     }
     EXPECT_EQ(entries, 1u);
 }
+
+TEST_F(FilesFolders, KindLooksWithoutFollowingAndRenameNeverReplaces) {
+    write_raw(user / "S/save", "mine");
+    write_raw(user / "S/taken", "theirs");
+    ::mkfifo((user / "S/fifo").c_str(), 0600);
+    ASSERT_EQ(::symlink("loop", (user / "S/loop").c_str()), 0);
+    std::filesystem::create_directories(user / "S/folder");
+    struct Case { const char* rel; Files::Kind kind; };
+    for (const Case& c : {Case{"S/save", Files::Kind::File}, Case{"S/loop", Files::Kind::Link},
+                          Case{"S/folder", Files::Kind::Folder}, Case{"S/fifo", Files::Kind::Other},
+                          Case{"S/none", Files::Kind::None}, Case{"nofolder/save", Files::Kind::None}})
+        EXPECT_EQ(Files::kind(c.rel), c.kind) << c.rel;
+
+    std::string error;
+    EXPECT_FALSE(Files::rename_to_free("S/save", "taken", &error));
+    EXPECT_EQ(read_raw(user / "S/taken"), "theirs");
+    EXPECT_FALSE(Files::rename_to_free("S/save", "../out", &error));
+    EXPECT_TRUE(Files::rename_to_free("S/save", "kept", &error)) << error;
+    EXPECT_EQ(read_raw(user / "S/kept"), "mine");
+    EXPECT_EQ(Files::kind("S/save"), Files::Kind::None);
+}

@@ -245,3 +245,46 @@ TEST(ValueCodecDeathTest, MemoryStaysBoundedByTheInputUnderAnAddressSpaceLimit) 
             testing::ExitedWithCode(0), "");
     }
 }
+
+TEST(ValueCodec, BoundsKeepTheFirstEntriesAndSayWhereTheyCut) {
+    ValueBounds inner{2};
+    ValueBounds list{3, &inner};
+    ValueBounds top{16, nullptr, {{"list", &list}}};
+    const Variant v = Dictionary{{"list", Array{Array{1, 2, 3}, Array{}, Array{4}, Array{5}, Array{6}}},
+                                 {"free", Array{1, 2, 3, 4, 5}}};
+    std::vector<ValueCut> cuts;
+    std::string error;
+    auto got = decode_value(encode_value(v), DecodeOptions{&top, SIZE_MAX, &cuts, &error});
+    ASSERT_TRUE(got) << error;
+    EXPECT_TRUE(same(*got, Dictionary{{"list", Array{Array{1, 2}, Array{}, Array{4}}}, {"free", Array{1, 2, 3, 4, 5}}}));
+    ASSERT_EQ(cuts.size(), 2u);
+    EXPECT_EQ(cuts[0].where, "list");
+    EXPECT_EQ(cuts[0].count, 5u);
+    EXPECT_EQ(cuts[0].kept, 3u);
+    EXPECT_EQ(cuts[1].where, "list/0");
+    EXPECT_EQ(cuts[1].kept, 2u);
+
+    // What is dropped is still read to its end: a damaged entry past the bound refuses the value.
+    std::vector<uint8_t> bad = encode_value(Dictionary{{"list", Array{1, 2, 3, 4}}});
+    bad[bad.size() - 9] = 0x0a;  // the tag of the last entry
+    EXPECT_FALSE(decode_value(bad, DecodeOptions{&top, SIZE_MAX, nullptr, &error}));
+}
+
+TEST(ValueCodec, RefusalsSayWhy) {
+    std::vector<uint8_t> newer = encode_value(1);
+    newer[0] = kValueCodecVersion + 1;
+    std::vector<uint8_t> big = encode_value(Array(1000, Variant()));
+    struct Case { const char* what; std::vector<uint8_t> data; size_t budget; const char* why; };
+    const Case cases[] = {
+        {"newer", newer, SIZE_MAX, "written by a newer build (format 2)"},
+        {"duplicate key", bytes({1, 0x09, 2, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 1, 0, 0, 0, 'k', 0}), SIZE_MAX, "a key repeats"},
+        {"over the budget", big, 1000 * sizeof(Variant), "too large to hold in memory"},
+        {"truncated", bytes({1, 0x03, 1, 2, 3}), SIZE_MAX, "damaged"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(decode_value(c.data, DecodeOptions{nullptr, c.budget, nullptr, &error})) << c.what;
+        EXPECT_EQ(error, c.why) << c.what;
+    }
+    EXPECT_TRUE(decode_value(big, DecodeOptions{nullptr, 1100 * sizeof(Variant)}));
+}

@@ -10,7 +10,8 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/core/Clock.h"
+#include "engine/io/Files.h"
+#include "engine//core/Clock.h"
 #include "engine/io/EncryptedFile.h"
 #include "engine/ui/Button.h"
 #include "game/app/App.h"
@@ -108,8 +109,9 @@ TEST_F(TitlePlay, ADamagedSaveIsSaidKeptAsideAndSurvivesANewGame) {
     EXPECT_TRUE(button("%Continue")->is_disabled());
     auto* notice = title()->get_node_as<mv::Control>("%savenotice");
     ASSERT_TRUE(notice && notice->is_visible_in_tree());
-    const std::string moved = save() + ".unreadable-2026-01-05";
-    EXPECT_EQ(gamestate().unreadablesave, moved);
+    ASSERT_EQ(gamestate().unreadablesaves.size(), 1u);
+    const std::string moved = mv::Files::user_path(gamestate().unreadablesaves[0]);
+    EXPECT_EQ(moved.rfind(save() + ".unreadable-2026-01-05", 0), 0u) << moved;
     ASSERT_TRUE(fs::exists(moved));
     click(button("%NewGame"));
     EXPECT_FALSE(title() && title()->get_node_as<mv::Control>("%NewgamePopup")->is_visible_in_tree())

@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Console.h"
+#include "engine/io/Files.h"
+#include "engine//core/Console.h"
 #include "engine/core/SceneBuilder.h"
 #include "engine/platform/OS.h"
 #include "engine/ui/Button.h"
@@ -61,7 +62,7 @@ TEST_F(TitleSave, MissingLoadableAndDamagedSaves) {
     const std::string saves = fs::path(path()).parent_path().string();
     // Missing: nothing loads, nothing is moved.
     EXPECT_FALSE(hassavegame(gs));
-    EXPECT_TRUE(gs.unreadablesave.empty());
+    EXPECT_TRUE(gs.unreadablesaves.empty());
 
     // Loadable: the saved state comes back.
     gs.money = 4321;
@@ -72,7 +73,7 @@ TEST_F(TitleSave, MissingLoadableAndDamagedSaves) {
     EXPECT_TRUE(hassavegame(gs));
     EXPECT_EQ(gs.money, 4321);
     EXPECT_EQ(gs.lang, "pt");
-    EXPECT_TRUE(gs.unreadablesave.empty());
+    EXPECT_TRUE(gs.unreadablesaves.empty());
 
     // Damaged with no usable backup: counts as none and is moved aside, its .bak kept.
     fs::remove(path());
@@ -80,18 +81,23 @@ TEST_F(TitleSave, MissingLoadableAndDamagedSaves) {
     damage(mv::EncryptedFile::backup_path(path()));
     mv::ConsoleCapture console;
     EXPECT_FALSE(hassavegame(gs));
-    EXPECT_EQ(gs.unreadablesave, path() + ".unreadable-2026-01-05");
+    ASSERT_FALSE(gs.unreadablesaves.empty());
+    ASSERT_EQ(gs.unreadablesaves.size(), 2u) << "the save and its backup, both kept aside";
+    const std::string first = mv::Files::user_path(gs.unreadablesaves[0]);
+    EXPECT_EQ(first.rfind(path() + ".unreadable-2026-01-05", 0), 0u) << first;
     EXPECT_FALSE(fs::exists(path()));
-    EXPECT_TRUE(fs::exists(gs.unreadablesave));
-    EXPECT_TRUE(fs::exists(mv::EncryptedFile::backup_path(path()))) << "the backup stays";
-    EXPECT_TRUE(console.contains("kept it as " + gs.unreadablesave));
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(mv::Files::user_path(gs.unreadablesaves[1])));
+    EXPECT_TRUE(console.contains("kept aside as"));
 
     // A second damaged save on the same day never takes the first one's place.
     damage(path());
     EXPECT_FALSE(hassavegame(gs));
-    EXPECT_EQ(gs.unreadablesave, path() + ".unreadable-2026-01-05-2");
-    EXPECT_EQ(files_in(saves), (std::vector<std::string>{"savedgame.save.bak", "savedgame.save.unreadable-2026-01-05",
-                                                         "savedgame.save.unreadable-2026-01-05-2"}));
+    ASSERT_FALSE(gs.unreadablesaves.empty());
+    const std::string second = mv::Files::user_path(gs.unreadablesaves.back());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
 }
 
 TEST_F(TitleSave, ADamagedSaveWithASoundBackupLoadsTheBackup) {
@@ -103,7 +109,8 @@ TEST_F(TitleSave, ADamagedSaveWithASoundBackupLoadsTheBackup) {
     gs.money = 0;
     EXPECT_TRUE(hassavegame(gs));
     EXPECT_EQ(gs.money, 77);
-    EXPECT_TRUE(gs.unreadablesave.empty()) << "nothing was lost, nothing is moved";
+    ASSERT_EQ(gs.unreadablesaves.size(), 1u) << "the damaged file is kept aside, not written over";
+    EXPECT_TRUE(fs::exists(mv::Files::user_path(gs.unreadablesaves[0])));
 }
 
 // ---------------------------------------------------------------- new game
@@ -405,7 +412,8 @@ TEST_F(TitleScene, ADamagedSaveIsToldInOneSentenceAndKeptAside) {
     ASSERT_TRUE(shows("%savenotice"));
     const std::string said = at<mv::Label>("%savenotice")->get_text();
     EXPECT_NE(said.find("savedgame.save.unreadable-2026-01-05"), std::string::npos) << said;
-    EXPECT_TRUE(fs::exists(gs.unreadablesave));
+    ASSERT_FALSE(gs.unreadablesaves.empty());
+    EXPECT_TRUE(fs::exists(mv::Files::user_path(gs.unreadablesaves.back())));
     EXPECT_FALSE(fs::exists(gs.save_file_path()));
 }
 

@@ -70,12 +70,16 @@ TEST_F(SaveValuesTest, DamagedValuesAreSkippedWithOneLineEach) {
          [&] { return Variant(Array{gs().storage["berries"], gs().storage["reeds"]}); }, Array{0, 4}},
         {"products count text", "products", Dictionary{{"jam", "many"}}, "\"products\"/\"jam\"",
          [&] { return gs().products["jam"]; }, 0},
-        {"harvesttimer INT64_MIN", "bongobjects", plants({kMin}), "\"bongobjects\" record 0 \"harvesttimer\"",
-         [&] { return gs().billabongobj[0]["objdata"]["harvesttimer"]; }, kMin},
-        {"harvesttimer NaN", "bongobjects", plants({2, kNaN}), "\"bongobjects\" record 1 \"harvesttimer\"",
-         [&] { return Variant(std::isnan(gs().billabongobj[1]["objdata"]["harvesttimer"].as_float())); }, true},
-        {"harvesttimer text", "bongobjects", plants({"soon"}), "\"bongobjects\" record 0 \"harvesttimer\"",
-         [&] { return gs().billabongobj[0]["objdata"]["harvesttimer"]; }, "soon"},
+        // A timer no game writes goes, and the plant counts afresh.
+        {"harvesttimer INT64_MIN", "bongobjects", plants({kMin}),
+         "\"bongobjects\" record 0 repaired: \"objdata\" \"harvesttimer\"",
+         [&] { return Variant(gs().billabongobj[0]["objdata"].has("harvesttimer")); }, false},
+        {"harvesttimer NaN", "bongobjects", plants({2, kNaN}),
+         "\"bongobjects\" record 1 repaired: \"objdata\" \"harvesttimer\"",
+         [&] { return Variant(gs().billabongobj[1]["objdata"].has("harvesttimer")); }, false},
+        {"harvesttimer text", "bongobjects", plants({"soon"}),
+         "\"bongobjects\" record 0 repaired: \"objdata\" \"harvesttimer\"",
+         [&] { return Variant(gs().billabongobj[0]["objdata"].has("harvesttimer")); }, false},
     };
     for (const Case& c : cases) {
         Singletons::uninstall();

@@ -171,7 +171,8 @@ TEST_F(FrogRegistryTest, AFrogListedTwiceInASaveComesBackOnce) {
     GameState& gs = gamestate();
     mv::ConsoleCapture cap;
     ASSERT_TRUE(gs.loadgame());
-    ASSERT_EQ(gs.knownfrogs.size(), 3u) << "the unknown species is kept in the save, out of the catalogue";
+    ASSERT_EQ(gs.knownfrogs.size(), 2u) << "a species no game has is dropped, with one line";
+    EXPECT_TRUE(cap.contains("\"knownfrogs\" record 3 dropped: \"shapes\" is not a species"));
     EXPECT_EQ(gs.knownfrogs[0]->food, (std::array<bool, 4>{true, false, true, false}));
     EXPECT_EQ(gs.knownfrogs[0]->name, "Mist");
     EXPECT_EQ(gs.vurezado["smoky"].size(), 1u);
