@@ -6,6 +6,7 @@
 // report, console line of an internal error or save that does not load again, and prints the
 // seed and the last inputs: the same seed plays the same run.
 #include <SDL.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -26,6 +27,8 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputMap.h"
+#include "engine/render/Texture.h"
+#include "engine/text/TextCache.h"
 #include "game/core/App.h"
 #include "game/core/GameState.h"
 #include "game/core/SaveSchema.h"
@@ -123,25 +126,22 @@ public:
         const double total = o_.minutes * 60.0;
         const long frames = static_cast<long>(total / kDt + 0.5);
         bool bounded = false;
-        for (frame_ = 0; frame_ < frames; ++frame_) {
+        while (frame_ < frames) {
             if (o_.real_limit > 0 && real() > o_.real_limit) {
                 bounded = true;
                 break;
             }
-            plan();
-            send_due();
-            soak::frame_started(frame_);
-            app_->frame(kDt, frame_ % o_.draw_every == 0);
-            soak::frame_ended();
-            if (!check_console()) return 1;
-            if (app_->tree().quit_requested() && !restart()) return 1;
-            if (frame_ % 30 == 0) note_screen();
-            if (frame_ % 600 == 0) sample_memory();
-            if (frame_ > 0 && frame_ % 3600 == 0)
-                std::printf("soak: %s simulated, %lu inputs, %zu screens, %.0f MB resident, %.0f s real\n",
-                            clock_text(sim()).c_str(), inputs_, screens_.size(), rss_ / 1048576.0, real());
+            if (!step(true)) return 1;
+            if (base_ == 0 && sim() >= 5 * 60) {
+                if (!settle()) return 1;
+                base_ = rss_;
+            }
+            if (frame_ % 3600 == 0)
+                std::printf("soak: %s simulated, %lu inputs, %zu screens, %.0f MB resident (%s), %.0f s real\n",
+                            clock_text(sim()).c_str(), inputs_, screens_.size(), rss_ / 1048576.0, memory_use().c_str(),
+                            real());
         }
-        sample_memory();
+        if (!settle()) return 1;
         const double took = real();
         if (bounded)
             std::printf("soak: reached the real-time bound of %.0f s after %s of simulated time, without a fault\n",
@@ -164,6 +164,40 @@ public:
     }
 
 private:
+    // One frame: what the player does, then the game's frame and the checks after it.
+    bool step(bool playing) {
+        if (playing) plan();
+        send_due();
+        soak::frame_started(frame_);
+        app_->frame(kDt, frame_ % o_.draw_every == 0);
+        soak::frame_ended();
+        ++frame_;
+        if (!check_console()) return false;
+        if (app_->tree().quit_requested() && !restart()) return false;
+        if (frame_ % 30 == 0) note_screen();
+        if (std::getenv("SOAK_TARGETS") && frame_ % 3600 == 0) {
+            const soak::Targets t = soak::find_targets(app_->tree(), screen(), rng_);
+            for (const auto& c : t.controls) std::printf("  control %s %s\n", at(c.at).c_str(), c.what.c_str());
+            for (const auto& c : t.areas) std::printf("  area %s %s\n", at(c.at).c_str(), c.what.c_str());
+        }
+        if (frame_ % 600 == 0) sample_memory();
+        return true;
+    }
+
+    // Memory is compared at one window size, once the hands are still for a few seconds and the
+    // allocator has handed back what is free: what is left is what the game holds.
+    bool settle() {
+        if (width_ != kSizes[0][0] || height_ != kSizes[0][1]) {
+            log(fmt("resize to %dx%d to weigh the memory", kSizes[0][0], kSizes[0][1]));
+            resize(kSizes[0][0], kSizes[0][1]);
+        }
+        for (int i = 0; i < 180; ++i)
+            if (!step(false)) return false;
+        malloc_trim(0);
+        sample_memory();
+        return true;
+    }
+
     // ---------------------------------------------------------------- the program
     bool start_app(bool after_quit) {
         AppOptions opts;
@@ -249,6 +283,14 @@ private:
         rss_ = soak::resident_bytes();
         peak_ = std::max(peak_, rss_);
         if (base_ == 0 && sim() >= 5 * 60) base_ = rss_;
+    }
+
+    // Where the memory goes: the heap in use, the pictures loaded, the text and drawing caches.
+    std::string memory_use() const {
+        const struct mallinfo2 m = mallinfo2();
+        return fmt("heap %.0f MB, %zu pictures, text %.0f MB, kept %.0f MB, %dx%d", m.uordblks / 1048576.0,
+                   mv::Texture::cache_size(), mv::TextCache::get().bytes() / 1048576.0,
+                   app_->renderer()->kept_copy_bytes() / 1048576.0, width_, height_);
     }
 
     void note_screen() {
@@ -524,6 +566,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // lines reach a log as they are printed
     Options o;
     if (!parse(argc, argv, o)) {
         std::fputs(kUsage, stderr);
