@@ -1,5 +1,6 @@
 #include "soak/Faults.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,8 @@
 #endif
 #ifdef MIRAVEL_SOAK_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+// The sanitizers' allocator answers this; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace miravel::soak {
@@ -139,6 +142,20 @@ uint64_t resident_bytes() {
     uint64_t size = 0, resident = 0;
     statm >> size >> resident;
     return resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+uint64_t heap_bytes() {
+#ifdef MIRAVEL_SOAK_SANITIZED
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+void release_free_memory() {
+#ifndef MIRAVEL_SOAK_SANITIZED
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace miravel::soak

@@ -26,5 +26,9 @@ void frame_ended();
 
 // Resident memory of the process in bytes.
 uint64_t resident_bytes();
+// Bytes the program holds on the heap now.
+uint64_t heap_bytes();
+// Hands what the heap holds free back to the system, so resident memory shows what is in use.
+void release_free_memory();
 
 }  // namespace miravel::soak

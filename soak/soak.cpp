@@ -6,7 +6,6 @@
 // report, console line of an internal error or save that does not load again, and prints the
 // seed and the last inputs: the same seed plays the same run.
 #include <SDL.h>
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -51,19 +50,28 @@ struct Options {
     double real_limit = 0;  // seconds; 0: none
     double hang = 5;
     int draw_every = 10;
+    bool show_targets = false;
+    bool print_inputs = false;
     std::string user_dir;
     std::string res_dir;
 };
 
 const char* kUsage =
-    "usage: miravel_soak [--seed N] [--minutes M] [--real-limit SECONDS] [--draw-every N] [--user DIR] [--res DIR]\n"
+    "usage: miravel_soak [--seed N] [--minutes M] [--real-limit SECONDS] [--draw-every N] [--targets] [--inputs]\n"
+    "                    [--user DIR] [--res DIR]\n"
     "  --minutes M       simulated minutes to play (20)\n"
     "  --real-limit S    stop without a fault after S seconds of real time (none)\n"
-    "  --draw-every N    draw one frame in N (10)\n";
+    "  --draw-every N    draw one frame in N (10)\n"
+    "  --targets         list what there is to click each simulated minute\n"
+    "  --inputs          print every input as it is sent\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--targets" || a == "--inputs") {
+            (a == "--targets" ? o.show_targets : o.print_inputs) = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* v = argv[++i];
         char* end = nullptr;
@@ -175,8 +183,9 @@ private:
         if (!check_console()) return false;
         if (app_->tree().quit_requested() && !restart()) return false;
         if (frame_ % 30 == 0) note_screen();
-        if (std::getenv("SOAK_TARGETS") && frame_ % 3600 == 0) {
-            const soak::Targets t = soak::find_targets(app_->tree(), screen(), rng_);
+        if (o_.show_targets && frame_ % 3600 == 0) {
+            mv::Rng apart(0);  // listing them leaves the run's own draws alone
+            const soak::Targets t = soak::find_targets(app_->tree(), screen(), apart);
             for (const auto& c : t.controls) std::printf("  control %s %s\n", at(c.at).c_str(), c.what.c_str());
             for (const auto& c : t.areas) std::printf("  area %s %s\n", at(c.at).c_str(), c.what.c_str());
         }
@@ -193,7 +202,7 @@ private:
         }
         for (int i = 0; i < 180; ++i)
             if (!step(false)) return false;
-        malloc_trim(0);
+        soak::release_free_memory();
         sample_memory();
         return true;
     }
@@ -287,8 +296,7 @@ private:
 
     // Where the memory goes: the heap in use, the pictures loaded, the text and drawing caches.
     std::string memory_use() const {
-        const struct mallinfo2 m = mallinfo2();
-        return fmt("heap %.0f MB, %zu pictures, text %.0f MB, kept %.0f MB, %dx%d", m.uordblks / 1048576.0,
+        return fmt("heap %.0f MB, %zu pictures, text %.0f MB, kept %.0f MB, %dx%d", soak::heap_bytes() / 1048576.0,
                    mv::Texture::cache_size(), mv::TextCache::get().bytes() / 1048576.0,
                    app_->renderer()->kept_copy_bytes() / 1048576.0, width_, height_);
     }
@@ -301,7 +309,9 @@ private:
     // ---------------------------------------------------------------- inputs
     void log(const std::string& what) {
         ++inputs_;
-        soak::log_input(fmt("f%ld %s ", frame_, clock_text(sim()).c_str()) + what);
+        const std::string line = fmt("f%ld %s ", frame_, clock_text(sim()).c_str()) + what;
+        if (o_.print_inputs) std::printf("input| %s\n", line.c_str());
+        soak::log_input(line);
     }
     void later(long frames, std::function<void()> step) { steps_.emplace(frame_ + std::max(0L, frames), std::move(step)); }
     void send_due() {
@@ -347,12 +357,12 @@ private:
         const Vector2 from = pointer_;
         for (int i = 1; i <= frames; ++i) later(i - 1, [this, from, to, i, frames] { motion(from + (to - from) * (double(i) / frames)); });
     }
-    void button(int sdl_button, bool pressed) {
+    void button(int sdl_button, bool pressed, int clicks = 1) {
         SDL_Event e{};
         e.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.button = static_cast<Uint8>(sdl_button);
         e.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
+        e.button.clicks = static_cast<Uint8>(clicks);
         e.button.x = static_cast<int>(pointer_.x);
         e.button.y = static_cast<int>(pointer_.y);
         if (pressed) held_ |= SDL_BUTTON(sdl_button);
@@ -412,11 +422,17 @@ private:
                 const int n = rand(1, 6);
                 const int b = kind == 4 ? (chance(0.7) ? SDL_BUTTON_RIGHT : SDL_BUTTON_MIDDLE) : SDL_BUTTON_LEFT;
                 const long hold = kind == 2 ? rand(30, 180) : rand(1, 6);
-                log(fmt("%s %s at ", kind == 2 ? "held" : "click", button_name(b)) + at(to) + what +
-                    fmt(" for %ld frames", hold));
+                const bool twice = kind == 1 && chance(0.15);
+                log(fmt("%s %s at ", kind == 2 ? "held" : twice ? "double click" : "click", button_name(b)) + at(to) +
+                    what + fmt(" for %ld frames", hold));
                 glide(to, n);
                 later(n, [this, b, hold] { press(b, hold); });
                 busy_until_ = frame_ + n + hold + 2;
+                if (twice) {
+                    later(n + hold + 2, [this, b] { button(b, true, 2); });
+                    later(n + hold + 4, [this, b] { button(b, false, 2); });
+                    busy_until_ += 4;
+                }
                 break;
             }
             case 3: {  // a drag
@@ -587,6 +603,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(o.seed), o.minutes, o.user_dir.c_str(), replay.c_str());
     std::fflush(stdout);
     soak::set_replay(o.seed, replay);
+    // Ctrl-C and a kill end the run rather than reaching the game as a quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     soak::install_fault_watch(o.hang);
 
     // Simulated time from a date the seed picks, and every generator seeded from the seed.
