@@ -92,11 +92,11 @@ void set_replay(uint64_t seed, const std::string& command) {
     record().command = command;
 }
 
-void log_input(const std::string& line) {
+void log_input(const std::string& line, bool input) {
     Record& r = record();
     std::lock_guard<std::mutex> g(r.lock);
     r.inputs.push_back(line);
-    ++r.inputs_sent;
+    if (input) ++r.inputs_sent;
     if (r.inputs.size() > kInputs) r.inputs.pop_front();
 }
 

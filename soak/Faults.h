@@ -10,8 +10,9 @@ namespace miravel::soak {
 
 // The run's seed and how to start it again, printed with every report.
 void set_replay(uint64_t seed, const std::string& command);
-// One input as sent; the last 200 are kept.
-void log_input(const std::string& line);
+// One input as sent, or a note between them (`input` false: a screen reached, a restart); the
+// last 200 lines are kept.
+void log_input(const std::string& line, bool input = true);
 // One console line of the game; the last 30 are kept.
 void log_console(const std::string& line);
 

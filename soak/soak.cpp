@@ -232,7 +232,7 @@ private:
         mv::InputMap::singleton().clear();  // as a new process finds it
     }
     bool restart() {
-        log(fmt("restart on the same user folder (quit at frame %ld)", frame_));
+        log(fmt("restart on the same user folder (quit at frame %ld)", frame_), false);
         const mv::Dictionary saved = save::write(gamestate(), has_economix() ? &economix() : nullptr);
         stop_app();
         if (!start_app(true)) return false;
@@ -303,15 +303,15 @@ private:
 
     void note_screen() {
         const std::string s = soak::screen_name(app_->tree(), app_->renderer()->get_size(), gamestate().location);
-        if (screens_.insert(s).second) log("screen: " + s);
+        if (screens_.insert(s).second) log("screen: " + s, false);
     }
 
     // ---------------------------------------------------------------- inputs
-    void log(const std::string& what) {
-        ++inputs_;
+    void log(const std::string& what, bool input = true) {
+        if (input) ++inputs_;
         const std::string line = fmt("f%ld %s ", frame_, clock_text(sim()).c_str()) + what;
         if (o_.print_inputs) std::printf("input| %s\n", line.c_str());
-        soak::log_input(line);
+        soak::log_input(line, input);
     }
     void later(long frames, std::function<void()> step) { steps_.emplace(frame_ + std::max(0L, frames), std::move(step)); }
     void send_due() {
