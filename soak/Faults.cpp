@@ -121,9 +121,10 @@ void install_fault_watch(double hang_seconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             const int64_t start = g_frame_start_ns.load();
             if (start != 0 && now_ns() - start > limit) {
-                print_report("hang: frame " + std::to_string(g_frame.load()) + " took more than " +
-                                 std::to_string(limit / 1000000000) + " s of real time",
-                             false);
+                char what[96];
+                std::snprintf(what, sizeof what, "hang: frame %ld took more than %.2f s of real time", g_frame.load(),
+                              limit / 1e9);
+                print_report(what, false);
                 _exit(3);
             }
         }

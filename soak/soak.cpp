@@ -57,10 +57,11 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: miravel_soak [--seed N] [--minutes M] [--real-limit SECONDS] [--draw-every N] [--targets] [--inputs]\n"
+    "usage: miravel_soak [--seed N] [--minutes M] [--real-limit SECONDS] [--hang S] [--draw-every N] [--targets] [--inputs]\n"
     "                    [--user DIR] [--res DIR]\n"
     "  --minutes M       simulated minutes to play (20)\n"
     "  --real-limit S    stop without a fault after S seconds of real time (none)\n"
+    "  --hang S          a frame longer than S seconds of real time is a hang (5)\n"
     "  --draw-every N    draw one frame in N (10)\n"
     "  --targets         list what there is to click each simulated minute\n"
     "  --inputs          print every input as it is sent\n";
@@ -82,6 +83,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.minutes = std::strtod(v, &end);
         } else if (a == "--real-limit") {
             o.real_limit = std::strtod(v, &end);
+        } else if (a == "--hang") {
+            o.hang = std::strtod(v, &end);
         } else if (a == "--draw-every") {
             o.draw_every = static_cast<int>(std::strtol(v, &end, 10));
         } else if (a == "--user") {
@@ -95,7 +98,7 @@ bool parse(int argc, char** argv, Options& o) {
         }
         if (!end || *end) return false;
     }
-    return o.minutes > 0 && o.draw_every > 0;
+    return o.minutes > 0 && o.draw_every > 0 && o.hang > 0;
 }
 
 std::string fmt(const char* f, ...) __attribute__((format(printf, 1, 2)));
