@@ -1,9 +1,17 @@
 #include "engine/core/Random.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace mv {
+
+namespace {
+std::optional<std::mt19937_64>& run_seeds() {
+    static std::optional<std::mt19937_64> seeds;
+    return seeds;
+}
+}  // namespace
 
 Rng::Rng() { randomize(); }
 
@@ -12,7 +20,13 @@ void Rng::seed(uint64_t s) {
     gen_.seed(s);
 }
 
+void Rng::seed_runs_from(uint64_t run_seed) { run_seeds().emplace(run_seed); }
+
 void Rng::randomize() {
+    if (auto& seeds = run_seeds()) {
+        seed((*seeds)());
+        return;
+    }
     auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     seed(static_cast<uint64_t>(now) ^ (reinterpret_cast<uintptr_t>(this) << 16));
 }

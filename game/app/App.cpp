@@ -186,11 +186,12 @@ void App::on_quit_request() {
     tree_->quit(0);
 }
 
-void App::frame(double dt) {
+void App::frame(double dt, bool draw) {
     poll_events();
     tree_->advance(dt);
     mv::audio().update(dt);
     mv::Input::flush_frame();
+    if (!draw) return;
     mv::draw_tree(*tree_, *renderer_);
     renderer_->present();
     tree_->notify_frame_drawn();

@@ -31,7 +31,7 @@ public:
     ~App();
     bool start();   // SDL, folders, renderer, mixer, tree, singletons, title scene
     int run();      // the loop; returns the exit code
-    void frame(double dt);  // one frame: input, advance, draw
+    void frame(double dt, bool draw = true);  // one frame: input, advance, draw (unless told not to)
 
     mv::SceneTree& tree() { return *tree_; }
     mv::Renderer* renderer() { return renderer_.get(); }
