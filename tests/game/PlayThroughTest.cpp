@@ -133,6 +133,12 @@ protected:
     // The object on the cell of lattice point `cell`: bought from the open category, carried
     // there under the pointer, let go and dropped with its menu.
     WetlandObject* buy_and_place(const std::string& category, const std::string& item, mv::Vector2 cell) {
+        WetlandObject* obj = buy_and_carry(category, item, cell);
+        if (obj) drop(obj);
+        return obj;
+    }
+    // The same, let go on the cell with its menu open.
+    WetlandObject* buy_and_carry(const std::string& category, const std::string& item, mv::Vector2 cell) {
         mv::Node* layer = tree->get_node("Game/Level/YSort/Wetland");
         EXPECT_NE(layer, nullptr);
         if (!layer) return nullptr;
@@ -159,17 +165,19 @@ protected:
         sdl::click(pointer_);  // let go
         frames(3);
         EXPECT_FALSE(obj->dragging) << item;
+        return obj;
+    }
+    void drop(WetlandObject* obj) {
         auto* drop = obj->get_node_as<mv::Control>("Menu/Menu/DropButton");
         if (!drop || !drop->is_visible_in_tree()) {
-            ADD_FAILURE() << item << ": no drop button shows";
-            return obj;
+            ADD_FAILURE() << obj->objecttype << ": no drop button shows";
+            return;
         }
         move_to(drop->get_screen_rect().center());
         sdl::click(pointer_);
         frames(3);
-        EXPECT_TRUE(obj->placed) << item;
+        EXPECT_TRUE(obj->placed) << obj->objecttype;
         EXPECT_EQ(gamestate().selectedobject.get(), nullptr);
-        return obj;
     }
 
     // The first harvest button of the home column that shows.
@@ -308,6 +316,65 @@ TEST_F(PlayThrough, ANewGameBuildsAPondAndABushHarvestsItAndTravelsKeepingEveryR
         if (auto* o = dynamic_cast<WetlandObject*>(n); o && !n->is_queued_for_deletion()) types.push_back(o->objecttype);
     EXPECT_EQ(types, (std::vector<std::string>{"pond1", "berrybush"}));
     EXPECT_EQ(economix().vegetation["ponds"].as_int(), 1) << "the home set-up scores the zone again";
+}
+
+// An object let go low on the screen keeps its whole menu above the open build bar, where
+// each button takes the pointer; one let go high keeps its menu where the object put it.
+TEST_F(PlayThrough, AnObjectsMenuStaysClearOfTheBuildBar) {
+    start();
+    press("%EditorButton");
+    look_at(lattice(43, 0));
+    const double bar = hud("%bottomline")->get_screen_rect().position.y;
+    ASSERT_TRUE(hud("%bottomline")->is_visible_in_tree());
+    ASSERT_LT(bar, screen_->height());
+
+    // The home grid's lowest cell on screen above the bar, near the middle.
+    mv::Vector2 low, high;
+    for (int m = 38; m <= 49; ++m)
+        for (int n = -7; n <= 6; ++n) {
+            const mv::Vector2 at = screen(lattice(m, n));
+            if (at.x < 300 || at.x > 900 || at.y > bar - 30) continue;
+            if (low == mv::Vector2() || at.y > screen(low).y) low = lattice(m, n);
+            if (high == mv::Vector2() || at.y < screen(high).y) high = lattice(m, n);
+        }
+    ASSERT_GT(screen(low).y, bar - 140) << "a cell near the bar";
+
+    struct Case {
+        const char* category;
+        const char* item;
+        mv::Vector2 cell;
+        bool raised;
+    };
+    for (const Case& c : {Case{"%ponds", "pond1", low, true}, Case{"%vegetation", "berrybush", high, false}}) {
+        SCOPED_TRACE(c.raised ? "low" : "high");
+        WetlandObject* pond = buy_and_carry(c.category, c.item, c.cell);
+        ASSERT_NE(pond, nullptr);
+        frames(2);
+        auto* menu = pond->get_node_as<mv::Control>("Menu/Menu");
+        auto* marker = pond->get_node_as<mv::Node2D>("MenuPos");
+        ASSERT_TRUE(menu && menu->is_visible_in_tree());
+        ASSERT_NE(marker, nullptr);
+        const double shift = marker->get_position().y - pond->get_node_as<mv::Node2D>("Menu")->get_position().y;
+        if (c.raised) EXPECT_GT(shift, 0) << "raised above its marker";
+        else EXPECT_EQ(shift, 0) << "at its marker";
+        int shown = 0;
+        for (mv::Node* n : menu->get_children()) {
+            auto* b = dynamic_cast<mv::BaseButton*>(n);
+            if (!b || !b->is_visible_in_tree()) continue;
+            ++shown;
+            const mv::Rect2 r = b->get_screen_rect();
+            SCOPED_TRACE(b->name());
+            EXPECT_GE(r.position.x, 0);
+            EXPECT_GE(r.position.y, 0);
+            EXPECT_LE(r.end().x, screen_->width());
+            EXPECT_LE(r.end().y, bar) << "clear of the build bar";
+            EXPECT_EQ(mv::Gui::of(tree.get())->control_at(r.center()), b) << "the button takes the pointer there";
+        }
+        EXPECT_GE(shown, 4);
+        if (c.raised) shot("objectmenu-above-buildbar.png");
+        drop(pond);
+        EXPECT_EQ(pond->get_position(), c.cell);
+    }
 }
 
 }  // namespace
