@@ -3,6 +3,8 @@
 #include "engine/core/AnimationPlayer.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Node2D.h"
+#include "engine/render/Sprite.h"
+#include "game/core/GameState.h"
 #include "game/zones/ZoneBuilding.h"
 
 namespace miravel {
@@ -39,17 +41,40 @@ std::vector<mv::NodeSpec> ZoneScenes::homepieces() {
     return pieces;
 }
 
+namespace {
+
+// The saving indicator's picture, just right of the top bar, where no button is: it follows
+// the HUD's scale, so it stays there at every window size.
+class SavingIcon : public mv::Sprite {
+public:
+    using mv::Sprite::Sprite;
+    static inline const mv::Vector2 at{862, 44};  // in the HUD's design pixels
+
+    void process(double) override {
+        const mv::Vector2 s = gamestate().getstretchvec();
+        if (s == scale_ || s.x <= 0 || s.y <= 0) return;
+        scale_ = s;
+        set_position({at.x * s.x, at.y * s.y});
+        set_scale(s);
+    }
+
+private:
+    mv::Vector2 scale_;
+};
+
+}  // namespace
+
 mv::NodeSpec ZoneScenes::savingindicator() {
     using namespace mv;
     Animation saving(1.6);
     saving.add_value_track("Icon", "modulate:a", {{0.0, 0.0}, {0.25, 1.0}, {1.2, 1.0}, {1.6, 0.0}});
     saving.add_value_track("Icon", "rotation_degrees", {{0.0, -6.0}, {0.4, 6.0}, {0.8, -6.0}, {1.2, 6.0}, {1.6, 0.0}});
     return node<CanvasLayer>("saving", 6).children(
-        node<Sprite>("Icon")
+        node<SavingIcon>("Icon")
             .set([](Sprite& s) {
                 s.set_texture_path("UI/saving.png");
                 s.set_modulate(Color(1, 1, 1, 0));
-                s.set_position({1220, 56});
+                s.set_position(SavingIcon::at);
             }),
         node<AnimationPlayer>("animator").animation("saving", saving));
 }

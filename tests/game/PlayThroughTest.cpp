@@ -25,6 +25,7 @@
 #include "game/zones/Economix.h"
 #include "game/zones/Footprint.h"
 #include "game/zones/GridSystem.h"
+#include "game/zones/Insect.h"
 #include "game/zones/WetlandObject.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/GameFixture.h"
@@ -374,6 +375,80 @@ TEST_F(PlayThrough, AnObjectsMenuStaysClearOfTheBuildBar) {
         if (c.raised) shot("objectmenu-above-buildbar.png");
         drop(pond);
         EXPECT_EQ(pond->get_position(), c.cell);
+    }
+}
+
+// An insect tints while the pointer is over it, and the tint ends when the pointer leaves it,
+// for the ground or for the HUD, and stays off while the pointer rests on the HUD.
+TEST_F(PlayThrough, AnInsectsHoverTintEndsWithTheHover) {
+    start();
+    press("%EditorButton");
+    look_at(lattice(43, 0));
+    WetlandObject* pond = buy_and_place("%ponds", "pond1", lattice(43, 0));
+    ASSERT_NE(pond, nullptr);
+    press("%editorexit");
+    // An insect comes to the pond as the zone events bring one.
+    auto* insect = dynamic_cast<Insect*>(pond->add_child(mv::SceneRegistry::make(Insect::scene)));
+    ASSERT_NE(insect, nullptr);
+    insect->set_position(pond->get_node_as<mv::Node2D>("InsectPos")->get_position());
+    pond->hasinsect = true;
+    insect->spawninsect();
+    run_for(1.0);  // flown in
+    auto* sprite = insect->get_node_as<mv::Sprite>("Sprite");
+    ASSERT_NE(sprite, nullptr);
+    const mv::Color plain(1, 1, 1, 1), tint = mv::Color::from_hex("ADFF2F");
+    const mv::Vector2 on = sprite->get_global_transform_with_canvas().get_origin();
+
+    struct Case {
+        const char* away;
+        mv::Vector2 at;
+    };
+    const Case cases[] = {{"the ground", on + mv::Vector2(0, 160)},
+                          {"the HUD", hud("%EditorButton")->get_screen_rect().center()},
+                          {"the top bar", hud("%money")->get_screen_rect().center()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        move_to(on);
+        EXPECT_EQ(sprite->get_self_modulate(), tint) << "the pointer over it tints it";
+        move_to(c.at);
+        EXPECT_EQ(sprite->get_self_modulate(), plain) << "the tint ends with the hover";
+        run_for(0.5);
+        EXPECT_EQ(sprite->get_self_modulate(), plain) << "and stays off while the pointer rests there";
+    }
+}
+
+// The saving indicator, shown after a save in edit mode, covers no control that takes the
+// pointer (the edit mode's exit among them), at both common window sizes.
+TEST_F(PlayThrough, TheSavingIndicatorCoversNoControl) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(w);
+        start(w, h);
+        press("%EditorButton");
+        ASSERT_TRUE(hud("%editorexit")->is_visible_in_tree());
+        gamestate().savegame(true, true);
+        run_for(0.5);  // faded in
+        auto* icon = tree->get_node_as<mv::Sprite>("Game/saving/Icon");
+        ASSERT_NE(icon, nullptr);
+        ASSERT_GT(icon->get_modulate().a, 0.9) << "the indicator shows";
+        const mv::Rect2 shows = icon->get_global_transform_with_canvas().xform_rect(icon->get_rect());
+        EXPECT_TRUE(mv::Rect2(0, 0, w, h).encloses(shows));
+        int controls = 0;
+        std::vector<mv::Node*> todo{ui};
+        while (!todo.empty()) {
+            mv::Node* n = todo.back();
+            todo.pop_back();
+            for (mv::Node* c : n->get_children()) todo.push_back(c);
+            auto* c = dynamic_cast<mv::Control*>(n);
+            if (!c || !c->is_visible_in_tree() || c->get_mouse_filter() != mv::MouseFilter::Stop) continue;
+            const mv::Rect2 r = c->get_screen_rect();
+            if (r.area() > w * h / 2.0) continue;  // the full-window catchers
+            ++controls;
+            EXPECT_FALSE(r.intersects(shows)) << c->get_path();
+        }
+        EXPECT_GT(controls, 10);
+        if (w == 1280) shot("saving-indicator-editmode.png");
+        TearDown();
+        SetUp();
     }
 }
 
