@@ -25,6 +25,10 @@ void newgame(GameState& gs) {
     // The mini tutorial that opens the wetland to building comes with the story; until then a
     // new game starts past it, as it starts past the step tutorial.
     gs.events = mv::Array{"gowetlands"};
+    // Its own identity, and ad counts that belong to today: the first save (the home set-up's)
+    // carries both, as a loaded game's does.
+    gs.settings["saveid"] = gs.gensaveID();
+    gs.check_and_reset_ad_reward_daily();
 }
 
 bool continueornew(GameState& gs) {
