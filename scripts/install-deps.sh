@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, run and test the game. Safe to run again.
+# Installs what a fresh Debian machine lacks to build, run and test the game, and what the other
+# scripts use (Ninja and clang for fuzz-smoke.sh; Xvfb to run the window on a virtual screen).
+# Installing needs root: it runs apt-get through sudo when not root. Safe to run again.
 set -euo pipefail
-pkgs=(build-essential cmake pkg-config clang libclang-rt-14-dev
+pkgs=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
       libvorbis-dev librsvg2-dev libcairo2-dev libfluidsynth-dev abcmidi musescore-general-soundfont-small
       fonts-dejavu-core fonts-wqy-microhei googletest libgtest-dev libgmock-dev libbenchmark-dev

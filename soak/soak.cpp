@@ -28,7 +28,7 @@
 #include "engine/input/InputMap.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TextCache.h"
-#include "game/core/App.h"
+#include "game/app/App.h"
 #include "game/core/GameState.h"
 #include "game/core/SaveSchema.h"
 #include "game/zones/Economix.h"

@@ -306,17 +306,20 @@ void SceneTree::push_input(const InputEvent& ev) {
     input_handled_ = false;
     // Deepest and last-drawn first, as input reaches what is on top.
     auto order = walk_order();
+    auto away = [this, &ev] {
+        if (world_missed) world_missed(ev);
+    };
     for (auto it = order->rbegin(); it != order->rend() && !input_handled_; ++it) {
         Node* n = it->get();
         if (n && n->tree_ == this && n->input_on_) n->input(ev);
     }
-    if (input_handled_) return;
-    if (gui_input && gui_input(ev)) return;
+    if (input_handled_) return away();
+    if (gui_input && gui_input(ev)) return away();
     for (auto it = order->rbegin(); it != order->rend() && !input_handled_; ++it) {
         Node* n = it->get();
         if (n && n->tree_ == this && n->unhandled_on_) n->unhandled_input(ev);
     }
-    if (input_handled_) return;
+    if (input_handled_) return away();
     if (world_input) world_input(ev);
 }
 

@@ -82,6 +82,8 @@ public:
     bool is_input_handled() const { return input_handled_; }
     std::function<bool(const InputEvent&)> gui_input;    // true when a control took the event
     std::function<bool(const InputEvent&)> world_input;  // pointer picking of areas
+    // An event that something above the world took (the world hears the pointer is elsewhere).
+    std::function<void(const InputEvent&)> world_missed;
 
     // ---- per-tree services (TreeExtension.h): made on first use, ended with the tree
     template <class T>

@@ -46,10 +46,13 @@ std::string default_res_dir() {
 }
 
 std::string default_user_dir() {
-    if (char* p = SDL_GetPrefPath("Miravel", "Miravel")) {
-        std::string s = p;
+    // No organisation: one "Miravel" under the platform's data folder, not two.
+    if (char* p = SDL_GetPrefPath("", "Miravel")) {
+        std::string s = strip_trailing_slash(p);
         SDL_free(p);
-        return strip_trailing_slash(s);
+        // Earlier builds named it twice; their saves come up one level the first time.
+        Files::move_folder_contents(s + "/Miravel", s);
+        return s;
     }
     print_line(std::string("Files: no per-user folder (") + SDL_GetError() + "), using ./user");
     return "user";
@@ -165,6 +168,33 @@ Buffer read_user_or_empty(const std::string& rel, bool* ok) {
 }
 
 }  // namespace
+
+bool Files::move_folder_contents(const std::string& from, const std::string& to) {
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;  // nothing there, or a link
+    std::string err;
+    Fd dir = open_folder(from, &err);
+    if (!dir.valid()) {
+        print_line("Files: cannot read the old user folder " + from + ": " + err);
+        return false;
+    }
+    int moved = 0;
+    std::vector<std::string> kept;
+    for (const std::string& name : list_fd(std::move(dir))) {
+        const std::string src = from + "/" + name, dst = to + "/" + name;
+        // What the new folder already holds is newer than the old copy: both stay.
+        if (::lstat(dst.c_str(), &st) == 0 || ::rename(src.c_str(), dst.c_str()) != 0) kept.push_back(name);
+        else ++moved;
+    }
+    if (kept.empty()) ::rmdir(from.c_str());
+    if (moved == 0 && kept.empty()) return true;
+    std::string line = "Files: the user folder moved from " + from + " to " + to + " (" + std::to_string(moved) +
+                       (moved == 1 ? " entry)" : " entries)");
+    if (!kept.empty()) line += "; left in the old one, as the new one holds them too:";
+    for (const std::string& name : kept) line += " " + printable(name);
+    print_line(line);
+    return kept.empty();
+}
 
 void Files::set_res_dir(const std::string& path) {
     std::lock_guard lock(dirs().mu);

@@ -33,6 +33,11 @@ public:
     // The relative path of an absolute one inside the user folder; "" when it lies outside.
     static std::string user_relative(const std::string& abs);
 
+    // Moves every entry of the folder `from` into `to` (both absolute) and removes `from` once
+    // empty, with one console line; an entry that `to` already holds stays where it was. False
+    // when `from` is not a folder or something stayed.
+    static bool move_folder_contents(const std::string& from, const std::string& to);
+
     // ---- user folder
     // The overloads taking `error` print nothing: the reason comes back there instead, for
     // callers that say a lasting failure once.

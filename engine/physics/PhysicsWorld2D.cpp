@@ -105,6 +105,12 @@ PhysicsWorld2D::PhysicsWorld2D(SceneTree& tree) : tree_(&tree) {
         if (previous && previous(ev)) took = true;
         return took;
     };
+    // Whatever hovers in the world stops hovering once the pointer moves over something else.
+    auto before = std::move(tree.world_missed);
+    tree.world_missed = [token = lifetoken(), this, before](const InputEvent& ev) {
+        if (!token.expired() && ev.is<InputEventMouseMotion>()) pointer_away();
+        if (before) before(ev);
+    };
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() = default;
@@ -348,6 +354,17 @@ bool PhysicsWorld2D::pick(const InputEvent& ev) {
         if (h.area) h.area->input_event.emit(ev, h.shape);
     }
     return !hits.empty();
+}
+
+void PhysicsWorld2D::pointer_away() {
+    last_pointer_.reset();  // a still pointer over the HUD hovers nothing either
+    std::vector<Ref<Area2D>> exited;
+    for (Area2D* a : areas()) {
+        if (a->hovered_) exited.emplace_back(a);
+        a->hovered_ = false;
+    }
+    for (auto& r : exited)
+        if (r) r->mouse_exited.emit();
 }
 
 void PhysicsWorld2D::refresh_hover() {

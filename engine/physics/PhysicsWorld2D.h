@@ -47,6 +47,8 @@ public:
     bool pick(const InputEvent& ev);
     // Re-checks hover with the last pointer position (areas moved under a still pointer).
     void refresh_hover();
+    // The pointer went where the world does not get it (over the HUD): every hover ends.
+    void pointer_away();
 
     // Areas on `canvas` (nullptr: the world canvas) whose layer shares a bit with
     // `mask` and that hold the point, in tree order (monitorable or not).

@@ -38,7 +38,9 @@ bool AppOptions::parse(const std::vector<std::string>& args, std::string* error)
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--headless") {
             headless = true;
         } else if (a == "--frames") {
             if (!value(v)) return false;
@@ -77,6 +79,18 @@ bool AppOptions::parse(const std::vector<std::string>& args, std::string* error)
         }
     }
     return true;
+}
+
+const char* AppOptions::usage() {
+    return "usage: miravel [options]\n"
+           "  --headless            no window: software drawing, silent audio\n"
+           "  --frames N            quit after N frames\n"
+           "  --res DIR             the resource folder (default: res next to the program)\n"
+           "  --user DIR            the folder of the save (default: the per-user data folder)\n"
+           "  --screenshot FILE     write the last frame as PNG when the program quits\n"
+           "  --zone Z              travel to home, billabong or mangrove once home is built\n"
+           "  --size WxH            the window size (default 1280x720)\n"
+           "  -h, --help            print this and quit\n";
 }
 
 App::App(AppOptions options) : options_(std::move(options)) {}

@@ -21,8 +21,11 @@ struct AppOptions {
     std::string zone;
     int width = 1280;
     int height = 720;
+    bool help = false;  // --help or -h: print usage() and stop
     // Parses argv; false (with `error` set) on an unknown or incomplete option.
     bool parse(const std::vector<std::string>& args, std::string* error);
+    // The options, one a line.
+    static const char* usage();
 };
 
 class App {

@@ -122,7 +122,6 @@ mv::Task GameScene::startscene() {
     gs.gomangrove.connect(this, [this] { setupmangrove(); });
     gs.openactionpanel.emit();
     if (gs.joypadon) gs.padcursorON.emit();
-    start(checkday());
 }
 
 void GameScene::requestzone(const std::string& zone) {
@@ -172,6 +171,8 @@ mv::Task GameScene::setupzone(std::string zone) {
     gs.toggleUI.emit();
     // A jar out of the inventory and on no seat has nowhere to be in the next zone.
     returnjars();
+    // The first set-up checks the day before it saves, so that even this save carries the date.
+    if (!daychecked_) checkday();
     gs.savegame(true, true);
     if (home) gs.closeharvestmenu.emit();
     else fade(0.0);
@@ -343,8 +344,8 @@ mv::Task GameScene::spawnwetlands() {
     GridSystem::makezonegrids(get_node("Level/BG"), zone);
 }
 
-mv::Task GameScene::checkday() {
-    co_await mv::wait(0.2);
+void GameScene::checkday() {
+    daychecked_ = true;
     GameState& gs = gamestate();
     const Dictionary now = mv::Clock::datetime();
     const Dictionary& last = gs.lastconnected;

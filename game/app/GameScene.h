@@ -48,7 +48,9 @@ public:
     void eraseelements();
     void loadelements(const std::string& dir);
     mv::Task spawnwetlands();
-    mv::Task checkday();
+    // "same day" or a new day against the date of the last connection, which becomes today.
+    // The first set-up runs it after its 0.2 s wait.
+    void checkday();
     void newday();
 
     // The scene "Game" with its fixed children.
@@ -65,6 +67,7 @@ private:
     void freezezone();
 
     bool busy_ = false;
+    bool daychecked_ = false;
     std::string target_;
     std::string pending_;
     std::string built_;

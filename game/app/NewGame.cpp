@@ -160,6 +160,9 @@ void ministart(GameState& gs) {
     gs.storage["berries"] = 10;
     for (int i = 0; i < 20; ++i) gs.inventory.push_back(mv::Array{"flyjar", mv::Dictionary()});
     gs.tech = mv::Array{"pond1", "berrybush"};
+    // Ad counts that belong to today: the first save (the home set-up's) carries the date, as a
+    // loaded game's does.
+    gs.check_and_reset_ad_reward_daily();
 }
 
 void newgame(GameState& gs) {

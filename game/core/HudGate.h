@@ -1,6 +1,7 @@
 // What the game core asks of the HUD at "Game/UI" when panels and dialogues open over it.
 #pragma once
 
+#include <limits>
 #include <string_view>
 
 namespace mv {
@@ -31,6 +32,9 @@ public:
     // options buttons while it shows. A HUD without one ignores these.
     virtual void screenclickerON() {}
     virtual void screenclickerOFF() {}
+    // The window row below which the HUD covers the world at the bottom: the top of the open
+    // build bar. Menus in the world keep their buttons above it.
+    virtual double clearbottom() const { return std::numeric_limits<double>::infinity(); }
 };
 
 }  // namespace miravel

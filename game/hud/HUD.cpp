@@ -223,6 +223,12 @@ void HUD::rescale() {
     }
 }
 
+double HUD::clearbottom() const {
+    auto* bar = dynamic_cast<mv::Control*>(get_node("%bottomline"));
+    if (!bar || !bar->is_visible_in_tree()) return IHudGate::clearbottom();
+    return bar->get_screen_rect().position.y;
+}
+
 // --------------------------------------------------------------------------------- input
 
 void HUD::activateUI() { set_process_input(true); }

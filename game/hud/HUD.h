@@ -78,6 +78,7 @@ public:
     void togglejoyeditor();
     void screenclickerON();
     void screenclickerOFF();
+    double clearbottom() const override;
     // Scales the HUD's groups to the window; run when the window size changes.
     void rescale();
     // The level shown for a reputation and its bar (0 to 100).

@@ -21,6 +21,8 @@ namespace {
 
 const mv::Color kPanel = mv::Color::from_hex("FBF3E4");
 const mv::Color kEdge = mv::Color::from_hex("C9A97A");
+constexpr double kCardBelow = 9;  // the card and its shadow reach below the buttons
+constexpr double kClearGap = 8;   // room kept between the card and the build bar
 
 bool has_part(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -132,6 +134,26 @@ void ObjectMenu::ready() {
     if (tutorialholds()) set_node_visible(get_node("DelButton"), false);
     if (gamestate().mobilephone) set_node_visible(get_node("MoveButton"), false);  // a finger drags it
     showdelicon();
+}
+
+void ObjectMenu::process(double) { keepclear(); }
+
+void ObjectMenu::keepclear() {
+    auto* holder = dynamic_cast<mv::Node2D*>(get_parent());
+    auto* obj = holder ? dynamic_cast<mv::CanvasItem*>(holder->get_parent()) : nullptr;
+    if (!obj || !holder->is_visible_in_tree()) return;
+    if (holder->get_position() != placed_) base_ = placed_ = holder->get_position();  // placed anew
+    IHudGate* hud = game_hud(gamestate());
+    const double line = std::min(hud ? hud->clearbottom() : get_viewport_size().y, get_viewport_size().y) - kClearGap;
+    // Screen pixels per unit of the object's space, down the window.
+    const mv::Transform2D toscreen = obj->get_global_transform_with_canvas();
+    const double perunit = toscreen.xform(base_ + mv::Vector2(0, 1)).y - toscreen.xform(base_).y;
+    if (perunit <= 0) return;
+    // The card's lower edge, as it would be at the object's own place for the menu.
+    const double bottom = get_screen_rect().end().y + kCardBelow + (base_.y - placed_.y) * perunit;
+    const double rise = std::max(0.0, bottom - line) / perunit;
+    placed_ = base_ - mv::Vector2(0, rise);
+    if (holder->get_position() != placed_) holder->set_position(placed_);
 }
 
 void ObjectMenu::draw_control(mv::DrawContext& ctx) { drawcard(ctx, get_rect()); }

@@ -37,6 +37,7 @@ public:
     void _on_Timer_timeout();
 
     void ready() override;
+    void process(double dt) override;
     void draw_control(mv::DrawContext& ctx) override;
 
     // "placeable", "hasflip", "haswalk" (and the container's).
@@ -58,6 +59,10 @@ private:
     void camnudge();
     void showdelicon();
     bool tutorialholds() const;
+    void keepclear();  // raises the menu above the open build bar while it shows
+
+    mv::Vector2 base_;    // where the object last placed the menu
+    mv::Vector2 placed_;  // where the menu was put last, raised from base_
 };
 
 }  // namespace miravel

@@ -1,8 +1,12 @@
 #include "game/zones/ZoneScenes.h"
 
 #include "engine/core/AnimationPlayer.h"
+#include "engine/core/SceneTree.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Node2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Control.h"
+#include "game/core/GameState.h"
 #include "game/zones/ZoneBuilding.h"
 
 namespace miravel {
@@ -39,17 +43,48 @@ std::vector<mv::NodeSpec> ZoneScenes::homepieces() {
     return pieces;
 }
 
+namespace {
+
+// The saving indicator's picture, just right of the top bar, where no button is. The bar grows
+// with what it shows (the money's digits, the clock), so the picture follows its right edge and
+// the HUD's scale.
+class SavingIcon : public mv::Sprite {
+public:
+    using mv::Sprite::Sprite;
+    static inline const mv::Vector2 at{862, 44};  // in the HUD's design pixels, without a top bar
+    static constexpr double kGap = 34;          // design pixels between the bar and the picture's middle
+
+    void process(double) override {
+        const mv::Vector2 s = gamestate().getstretchvec();
+        if (s.x <= 0 || s.y <= 0) return;
+        mv::Vector2 to(at.x * s.x, at.y * s.y);
+        mv::SceneTree* tree = get_tree();
+        if (auto* bar = tree ? dynamic_cast<mv::Control*>(tree->get_node("Game/UI/Topmenu/Bar")) : nullptr) {
+            const mv::Rect2 r = bar->get_screen_rect();
+            if (r.area() > 0) to = {r.position.x + r.size.x + kGap * s.x, r.position.y + r.size.y / 2};
+        }
+        if (s != scale_) set_scale(s);
+        scale_ = s;
+        if (to != get_position()) set_position(to);
+    }
+
+private:
+    mv::Vector2 scale_;
+};
+
+}  // namespace
+
 mv::NodeSpec ZoneScenes::savingindicator() {
     using namespace mv;
     Animation saving(1.6);
     saving.add_value_track("Icon", "modulate:a", {{0.0, 0.0}, {0.25, 1.0}, {1.2, 1.0}, {1.6, 0.0}});
     saving.add_value_track("Icon", "rotation_degrees", {{0.0, -6.0}, {0.4, 6.0}, {0.8, -6.0}, {1.2, 6.0}, {1.6, 0.0}});
     return node<CanvasLayer>("saving", 6).children(
-        node<Sprite>("Icon")
+        node<SavingIcon>("Icon")
             .set([](Sprite& s) {
                 s.set_texture_path("UI/saving.png");
                 s.set_modulate(Color(1, 1, 1, 0));
-                s.set_position({1220, 56});
+                s.set_position(SavingIcon::at);
             }),
         node<AnimationPlayer>("animator").animation("saving", saving));
 }

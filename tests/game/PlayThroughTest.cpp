@@ -27,6 +27,7 @@
 #include "game/zones/Economix.h"
 #include "game/zones/Footprint.h"
 #include "game/zones/GridSystem.h"
+#include "game/zones/Insect.h"
 #include "game/zones/WetlandObject.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/GameFixture.h"
@@ -136,6 +137,12 @@ protected:
     // The object on the cell of lattice point `cell`: bought from the open category, carried
     // there under the pointer, let go and dropped with its menu.
     WetlandObject* buy_and_place(const std::string& category, const std::string& item, mv::Vector2 cell) {
+        WetlandObject* obj = buy_and_carry(category, item, cell);
+        if (obj) drop(obj);
+        return obj;
+    }
+    // The same, let go on the cell with its menu open.
+    WetlandObject* buy_and_carry(const std::string& category, const std::string& item, mv::Vector2 cell) {
         mv::Node* layer = tree->get_node("Game/Level/YSort/Wetland");
         EXPECT_NE(layer, nullptr);
         if (!layer) return nullptr;
@@ -162,17 +169,19 @@ protected:
         sdl::click(pointer_);  // let go
         frames(3);
         EXPECT_FALSE(obj->dragging) << item;
+        return obj;
+    }
+    void drop(WetlandObject* obj) {
         auto* drop = obj->get_node_as<mv::Control>("Menu/Menu/DropButton");
         if (!drop || !drop->is_visible_in_tree()) {
-            ADD_FAILURE() << item << ": no drop button shows";
-            return obj;
+            ADD_FAILURE() << obj->objecttype << ": no drop button shows";
+            return;
         }
         move_to(drop->get_screen_rect().center());
         sdl::click(pointer_);
         frames(3);
-        EXPECT_TRUE(obj->placed) << item;
+        EXPECT_TRUE(obj->placed) << obj->objecttype;
         EXPECT_EQ(gamestate().selectedobject.get(), nullptr);
-        return obj;
     }
 
     // The first harvest button of the home column that shows.
@@ -311,6 +320,139 @@ TEST_F(PlayThrough, ANewGameBuildsAPondAndABushHarvestsItAndTravelsKeepingEveryR
         if (auto* o = dynamic_cast<WetlandObject*>(n); o && !n->is_queued_for_deletion()) types.push_back(o->objecttype);
     EXPECT_EQ(types, (std::vector<std::string>{"pond1", "berrybush"}));
     EXPECT_EQ(economix().vegetation["ponds"].as_int(), 1) << "the home set-up scores the zone again";
+}
+
+// An object let go low on the screen keeps its whole menu above the open build bar, where
+// each button takes the pointer; one let go high keeps its menu where the object put it.
+TEST_F(PlayThrough, AnObjectsMenuStaysClearOfTheBuildBar) {
+    start();
+    press("%EditorButton");
+    look_at(lattice(43, 0));
+    const double bar = hud("%bottomline")->get_screen_rect().position.y;
+    ASSERT_TRUE(hud("%bottomline")->is_visible_in_tree());
+    ASSERT_LT(bar, screen_->height());
+
+    // The home grid's lowest cell on screen above the bar, near the middle.
+    mv::Vector2 low, high;
+    for (int m = 38; m <= 49; ++m)
+        for (int n = -7; n <= 6; ++n) {
+            const mv::Vector2 at = screen(lattice(m, n));
+            if (at.x < 300 || at.x > 900 || at.y > bar - 30) continue;
+            if (low == mv::Vector2() || at.y > screen(low).y) low = lattice(m, n);
+            if (high == mv::Vector2() || at.y < screen(high).y) high = lattice(m, n);
+        }
+    ASSERT_GT(screen(low).y, bar - 140) << "a cell near the bar";
+
+    struct Case {
+        const char* category;
+        const char* item;
+        mv::Vector2 cell;
+        bool raised;
+    };
+    for (const Case& c : {Case{"%ponds", "pond1", low, true}, Case{"%vegetation", "berrybush", high, false}}) {
+        SCOPED_TRACE(c.raised ? "low" : "high");
+        WetlandObject* pond = buy_and_carry(c.category, c.item, c.cell);
+        ASSERT_NE(pond, nullptr);
+        frames(2);
+        auto* menu = pond->get_node_as<mv::Control>("Menu/Menu");
+        auto* marker = pond->get_node_as<mv::Node2D>("MenuPos");
+        ASSERT_TRUE(menu && menu->is_visible_in_tree());
+        ASSERT_NE(marker, nullptr);
+        const double shift = marker->get_position().y - pond->get_node_as<mv::Node2D>("Menu")->get_position().y;
+        if (c.raised) EXPECT_GT(shift, 0) << "raised above its marker";
+        else EXPECT_EQ(shift, 0) << "at its marker";
+        int shown = 0;
+        for (mv::Node* n : menu->get_children()) {
+            auto* b = dynamic_cast<mv::BaseButton*>(n);
+            if (!b || !b->is_visible_in_tree()) continue;
+            ++shown;
+            const mv::Rect2 r = b->get_screen_rect();
+            SCOPED_TRACE(b->name());
+            EXPECT_GE(r.position.x, 0);
+            EXPECT_GE(r.position.y, 0);
+            EXPECT_LE(r.end().x, screen_->width());
+            EXPECT_LE(r.end().y, bar) << "clear of the build bar";
+            EXPECT_EQ(mv::Gui::of(tree.get())->control_at(r.center()), b) << "the button takes the pointer there";
+        }
+        EXPECT_GE(shown, 4);
+        if (c.raised) shot("objectmenu-above-buildbar.png");
+        drop(pond);
+        EXPECT_EQ(pond->get_position(), c.cell);
+    }
+}
+
+// An insect tints while the pointer is over it, and the tint ends when the pointer leaves it,
+// for the ground or for the HUD, and stays off while the pointer rests on the HUD.
+TEST_F(PlayThrough, AnInsectsHoverTintEndsWithTheHover) {
+    start();
+    press("%EditorButton");
+    look_at(lattice(43, 0));
+    WetlandObject* pond = buy_and_place("%ponds", "pond1", lattice(43, 0));
+    ASSERT_NE(pond, nullptr);
+    press("%editorexit");
+    // An insect comes to the pond as the zone events bring one.
+    auto* insect = dynamic_cast<Insect*>(pond->add_child(mv::SceneRegistry::make(Insect::scene)));
+    ASSERT_NE(insect, nullptr);
+    insect->set_position(pond->get_node_as<mv::Node2D>("InsectPos")->get_position());
+    pond->hasinsect = true;
+    insect->spawninsect();
+    run_for(1.0);  // flown in
+    auto* sprite = insect->get_node_as<mv::Sprite>("Sprite");
+    ASSERT_NE(sprite, nullptr);
+    const mv::Color plain(1, 1, 1, 1), tint = mv::Color::from_hex("ADFF2F");
+    const mv::Vector2 on = sprite->get_global_transform_with_canvas().get_origin();
+
+    struct Case {
+        const char* away;
+        mv::Vector2 at;
+    };
+    const Case cases[] = {{"the ground", on + mv::Vector2(0, 160)},
+                          {"the HUD", hud("%EditorButton")->get_screen_rect().center()},
+                          {"the top bar", hud("%money")->get_screen_rect().center()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        move_to(on);
+        EXPECT_EQ(sprite->get_self_modulate(), tint) << "the pointer over it tints it";
+        move_to(c.at);
+        EXPECT_EQ(sprite->get_self_modulate(), plain) << "the tint ends with the hover";
+        run_for(0.5);
+        EXPECT_EQ(sprite->get_self_modulate(), plain) << "and stays off while the pointer rests there";
+    }
+}
+
+// The saving indicator, shown after a save in edit mode, covers no control that takes the
+// pointer (the edit mode's exit among them), at both common window sizes.
+TEST_F(PlayThrough, TheSavingIndicatorCoversNoControl) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(w);
+        start(w, h);
+        press("%EditorButton");
+        ASSERT_TRUE(hud("%editorexit")->is_visible_in_tree());
+        gamestate().savegame(true, true);
+        run_for(0.5);  // faded in
+        auto* icon = tree->get_node_as<mv::Sprite>("Game/saving/Icon");
+        ASSERT_NE(icon, nullptr);
+        ASSERT_GT(icon->get_modulate().a, 0.9) << "the indicator shows";
+        const mv::Rect2 shows = icon->get_global_transform_with_canvas().xform_rect(icon->get_rect());
+        EXPECT_TRUE(mv::Rect2(0, 0, w, h).encloses(shows));
+        int controls = 0;
+        std::vector<mv::Node*> todo{ui};
+        while (!todo.empty()) {
+            mv::Node* n = todo.back();
+            todo.pop_back();
+            for (mv::Node* c : n->get_children()) todo.push_back(c);
+            auto* c = dynamic_cast<mv::Control*>(n);
+            if (!c || !c->is_visible_in_tree() || c->get_mouse_filter() != mv::MouseFilter::Stop) continue;
+            const mv::Rect2 r = c->get_screen_rect();
+            if (r.area() > w * h / 2.0) continue;  // the full-window catchers
+            ++controls;
+            EXPECT_FALSE(r.intersects(shows)) << c->get_path();
+        }
+        EXPECT_GT(controls, 10);
+        if (w == 1280) shot("saving-indicator-editmode.png");
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "engine/core/Console.h"
 #include "engine/io/FileOps.h"
 #include "engine/io/Files.h"
@@ -200,4 +202,54 @@ TEST_F(FilesFolders, KindLooksWithoutFollowingAndRenameNeverReplaces) {
     EXPECT_TRUE(Files::rename_to_free("S/save", "kept", &error)) << error;
     EXPECT_EQ(read_raw(user / "S/kept"), "mine");
     EXPECT_EQ(Files::kind("S/save"), Files::Kind::None);
+}
+
+// The default user folder is one "Miravel" under the data folder; a save left in the doubled
+// folder of earlier builds comes up into it once, with one line, and is not lost.
+TEST(Files, DefaultUserFolderTakesInTheDoubledOldOne) {
+    mv::test::TempDir data;
+    const char* was = std::getenv("XDG_DATA_HOME");
+    const std::string saved = was ? was : "";
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    write_raw(data / "Miravel/Miravel/SAVES/savedgame.save", "old save");
+    write_raw(data / "Miravel/Miravel/settings.cfg", "old settings");
+
+    Files::set_user_dir("");
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(Files::user_dir(), data / "Miravel");
+        ASSERT_EQ(console.lines().size(), 1u);
+        EXPECT_TRUE(console.contains("moved from " + (data / "Miravel/Miravel")));
+    }
+    EXPECT_EQ(read_raw(data / "Miravel/SAVES/savedgame.save"), "old save");
+    EXPECT_EQ(read_raw(data / "Miravel/settings.cfg"), "old settings");
+    EXPECT_FALSE(std::filesystem::exists(data / "Miravel/Miravel")) << "the old folder goes once emptied";
+    EXPECT_EQ(Files::read_text("SAVES/savedgame.save"), "old save") << "read through the user folder";
+
+    // The next start finds nothing to move and says nothing.
+    Files::set_user_dir("");
+    {
+        ConsoleCapture console;
+        EXPECT_EQ(Files::user_dir(), data / "Miravel");
+        EXPECT_TRUE(console.lines().empty());
+    }
+
+    // A name the new folder holds already is newer: the old copy stays, and the line says so.
+    write_raw(data / "Miravel/Miravel/SAVES/savedgame.save", "older save");
+    write_raw(data / "Miravel/Miravel/photo.png", "photo");
+    Files::set_user_dir("");
+    {
+        ConsoleCapture console;
+        Files::user_dir();
+        ASSERT_EQ(console.lines().size(), 1u);
+        EXPECT_TRUE(console.contains("left in the old one")) << console.lines()[0];
+        EXPECT_TRUE(console.contains("SAVES"));
+    }
+    EXPECT_EQ(read_raw(data / "Miravel/SAVES/savedgame.save"), "old save");
+    EXPECT_EQ(read_raw(data / "Miravel/Miravel/SAVES/savedgame.save"), "older save");
+    EXPECT_EQ(read_raw(data / "Miravel/photo.png"), "photo");
+
+    Files::set_user_dir("");
+    if (was) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 }

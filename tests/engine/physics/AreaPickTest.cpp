@@ -2,6 +2,7 @@
 // hover, and point/segment queries.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,41 @@ TEST_F(AreaPick, HoverEntersAndExitsOnce) {
     a->set_position({300, 100});
     tree.advance(SceneTree::kPhysicsStep);
     EXPECT_EQ(hover, (std::vector<std::string>{"in", "out", "in"}));
+}
+
+// A pointer that moves onto something above the world (a panel, or a node that took the
+// motion) leaves every hovered area, and hovers none while it rests there.
+TEST_F(AreaPick, HoverEndsWhenThePointerMovesOverWhatCoversTheWorld) {
+    struct Case {
+        const char* over;
+        std::function<void()> cover, uncover;
+    };
+    auto panel = [](const InputEvent&) { return true; };
+    auto taker = [this](const InputEvent&) {
+        tree.set_input_as_handled();
+        return false;
+    };
+    const Case cases[] = {
+        {"a panel", [&] { tree.gui_input = panel; }, [this] { tree.gui_input = nullptr; }},
+        {"a node that takes it", [&] { tree.gui_input = taker; }, [this] { tree.gui_input = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.over);
+        if (Node* old = tree.root()->get_node("A")) tree.root()->remove_child(old).reset();
+        auto* a = make("A", {100, 100}, Shape2D::circle(20));
+        std::vector<std::string> hover;
+        a->mouse_entered.connect(a, [&] { hover.push_back("in"); });
+        a->mouse_exited.connect(a, [&] { hover.push_back("out"); });
+        Input::parse_input_event(InputEventMouseMotion::make({100, 100}));
+        c.cover();
+        Input::parse_input_event(InputEventMouseMotion::make({102, 100}));  // the cover lies over the area
+        EXPECT_EQ(hover, (std::vector<std::string>{"in", "out"}));
+        tree.advance(SceneTree::kPhysicsStep);
+        EXPECT_EQ(hover, (std::vector<std::string>{"in", "out"})) << "a still pointer on the cover hovers nothing";
+        c.uncover();
+        Input::parse_input_event(InputEventMouseMotion::make({100, 100}));
+        EXPECT_EQ(hover, (std::vector<std::string>{"in", "out", "in"}));
+    }
 }
 
 TEST_F(AreaPick, IntersectPointByMaskAndCanvas) {

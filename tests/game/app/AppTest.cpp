@@ -1,11 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Console.h"
 #include "engine/io/Files.h"
 #include "game/app/App.h"
+#include "game/app/GameScene.h"
 #include "game/zones/InsectJar.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
@@ -29,6 +33,8 @@ TEST(AppOptions, ParsesTheCommandLine) {
         {{"--zone"}, false, false, -1, ""},
         {{"--size", "1920x1080"}, true, false, -1, ""},
         {{"--size", "1920"}, false, false, -1, ""},
+        {{"--help"}, true, false, -1, ""},
+        {{"-h", "--headless"}, true, true, -1, ""},
     };
     for (const Case& c : cases) {
         AppOptions o;
@@ -41,6 +47,39 @@ TEST(AppOptions, ParsesTheCommandLine) {
         EXPECT_EQ(o.headless, c.headless);
         EXPECT_EQ(o.frames, c.frames);
         EXPECT_EQ(o.screenshot, c.shot);
+        EXPECT_EQ(o.help, !c.args.empty() && (c.args[0] == "--help" || c.args[0] == "-h"));
+    }
+}
+
+// The program itself: --help and -h print the options and succeed, a wrong option fails
+// with 2 and the reason.
+TEST(AppOptions, TheProgramsHelpAndAWrongOption) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--zone Z"},
+        {"-h", 0, "usage: miravel"},
+        {"--fly", 2, "unknown option --fly"},
+        {"--headless --frames", 2, "--frames needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string command = std::string(MIRAVEL_PROGRAM) + " " + c.args + " 2>&1";
+        FILE* out = ::popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, out)) text.append(buf, n);
+        const int status = ::pclose(out);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        if (c.status == 2) {
+            EXPECT_NE(text.find("usage: miravel"), std::string::npos);
+        }
     }
 }
 
@@ -62,6 +101,12 @@ protected:
         o.res_dir = MIRAVEL_RES_DIR;
         o.user_dir = dir + "/user";
         o.screenshot = dir + "/shot.png";
+        return o;
+    }
+    // Past the title, into the home zone, as a developer starts it.
+    AppOptions athome() {
+        AppOptions o = headless(-1);
+        o.zone = "home";
         return o;
     }
     std::string dir;
@@ -114,6 +159,39 @@ TEST_F(AppTest, AJarInHandAtQuitIsInTheInventoryNextTimeOnce) {
     ASSERT_TRUE(gs.loadgame());
     EXPECT_EQ(gs.inventory.size(), 2u) << "the save in hand and the quit give it back once";
     EXPECT_TRUE(gs.jarsout.empty());
+}
+
+// A program that ends without its quit save (killed, its window destroyed) has still written
+// the save of the home set-up: the next start the same day goes on with the same game.
+TEST_F(AppTest, AStartAfterOnlyTheSetUpSaveIsTheSameGameOnTheSameDay) {
+    auto built = [](App& app) {
+        for (int i = 0; i < 30; ++i) app.frame(1.0 / 60.0);  // the set-up has begun
+        auto* game = app.tree().get_node_as<GameScene>("Game");
+        ASSERT_NE(game, nullptr);
+        for (int i = 0; i < 600 && (game->settingup() || gamestate().gamestatus != "game"); ++i) app.frame(1.0 / 60.0);
+        ASSERT_FALSE(game->settingup());
+    };
+    std::string id;
+    {
+        mv::ConsoleCapture console;
+        App app(athome());
+        ASSERT_TRUE(app.start());
+        built(app);
+        EXPECT_TRUE(console.contains("no saved game"));
+        EXPECT_TRUE(console.contains("new day"));
+        id = gamestate().settings["saveid"].as_string();
+        EXPECT_EQ(id.size(), 10u) << "the new game has its identity";
+        ASSERT_TRUE(std::filesystem::exists(mv::Files::user_path("SAVES/savedgame.save"))) << "the set-up saved";
+    }  // gone without a quit
+    mv::ConsoleCapture console;
+    App app(athome());
+    ASSERT_TRUE(app.start());
+    built(app);
+    EXPECT_FALSE(console.contains("no saved game"));
+    for (const char* line : {"created saveid", "reset ad_reward_usage", "new day"})
+        EXPECT_FALSE(console.contains(line)) << line;
+    EXPECT_TRUE(console.contains("same day"));
+    EXPECT_EQ(gamestate().settings["saveid"].as_string(), id);
 }
 
 TEST_F(AppTest, QuitOnTheTitleWritesNoSave) {
