@@ -31,15 +31,13 @@
 #include "game/zones/WetlandObject.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/PlayerHands.h"
 #include "tests/game/zones/EditorInput.h"
 
 using namespace miravel;
 using namespace miravel::test;
 
 namespace {
-
-// A lattice point of the zone; the first home grid holds m = 38 .. 49, n = -7 .. 6.
-mv::Vector2 lattice(int m, int n) { return GridSystem::orthoTOdim({60.0 * m, 60.0 * n}); }
 
 class PlayThrough : public GameFixture {
 protected:
@@ -87,102 +85,18 @@ protected:
     T* hud(const std::string& path) const {
         return dynamic_cast<T*>(ui->get_node(path));
     }
-    // A click in the middle of a HUD control, where it shows.
-    void press(const std::string& path) {
-        auto* c = hud(path);
-        ASSERT_NE(c, nullptr) << path;
-        press(c);
-    }
-    void press(mv::Control* c) {
-        const std::string path = c->get_path();
-        ASSERT_TRUE(c->is_visible_in_tree()) << path;
-        ASSERT_FALSE(dynamic_cast<mv::BaseButton*>(c) && dynamic_cast<mv::BaseButton*>(c)->is_disabled()) << path;
-        sdl::motion(pointer_, c->get_screen_rect().center(), false);
-        pointer_ = c->get_screen_rect().center();
-        frame();
-        sdl::click(pointer_);
-        frames(2);
-    }
-    mv::Vector2 screen(mv::Vector2 world) const { return camera->world_to_screen(world); }
-    void move_to(mv::Vector2 window, bool held = false) {
-        sdl::motion(pointer_, window, held);
-        pointer_ = window;
-        frames(3);
-    }
-    // The view dragged with the left button held, until `world` shows at the window's middle.
-    // The ground moves by the camera's pan speed for every pixel the pointer moves.
-    void look_at(mv::Vector2 world) {
-        const mv::Vector2 middle(screen_->width() / 2.0, screen_->height() / 2.0);
-        for (int tries = 0; tries < 20 && screen(world).distance_to(middle) > 60; ++tries) {
-            const double z = camera->zoomlevel();
-            const mv::Vector2 pull = (middle - screen(world)) / (camera->panspeed * z * z);
-            move_to(middle);
-            sdl::button(true, middle);
-            frame();
-            mv::Vector2 at = middle;
-            for (int i = 0; i < 8; ++i) {
-                const mv::Vector2 next = at + pull / 8.0;
-                sdl::motion(at, next, true);
-                at = next;
-                frames(2);
-            }
-            frames(30);  // the view glides after the pointer
-            sdl::button(false, at);
-            pointer_ = at;
-            frames(2);
-        }
-        ASSERT_LT(screen(world).distance_to(middle), 60) << "the view reached the grid";
-    }
-
-    // The object on the cell of lattice point `cell`: bought from the open category, carried
-    // there under the pointer, let go and dropped with its menu.
+    void press(const std::string& path) { hands.press(path); }
+    void press(mv::Control* c) { hands.press(c); }
+    mv::Vector2 screen(mv::Vector2 world) const { return hands.screen(world); }
+    void look_at(mv::Vector2 world) { hands.look_at(world); }
     WetlandObject* buy_and_place(const std::string& category, const std::string& item, mv::Vector2 cell) {
-        WetlandObject* obj = buy_and_carry(category, item, cell);
-        if (obj) drop(obj);
-        return obj;
+        return hands.buy_and_place(category, item, cell);
     }
-    // The same, let go on the cell with its menu open.
     WetlandObject* buy_and_carry(const std::string& category, const std::string& item, mv::Vector2 cell) {
-        mv::Node* layer = tree->get_node("Game/Level/YSort/Wetland");
-        EXPECT_NE(layer, nullptr);
-        if (!layer) return nullptr;
-        const size_t before = layer->get_child_count();
-        press(category);
-        if (!hud("%BuildMenu/" + item)) {
-            ADD_FAILURE() << item << " is not offered";
-            return nullptr;
-        }
-        press("%BuildMenu/" + item);
-        EXPECT_EQ(layer->get_child_count(), before + 1) << item << " was made";
-        auto* obj = dynamic_cast<WetlandObject*>(layer->get_children().back());
-        if (!obj) {
-            ADD_FAILURE() << item << " is not a wetland object";
-            return nullptr;
-        }
-        run_for(0.6);  // the fly-in, then it follows the pointer
-        EXPECT_TRUE(obj->dragging) << item;
-        // The object stands where the pointer is less its grip; aimed a little below the
-        // lattice point, as the snap floors.
-        move_to(screen(cell + mv::Vector2(0, 8) + obj->dragoffset));
-        EXPECT_EQ(obj->get_position(), cell) << item << " under the pointer";
-        EXPECT_TRUE(obj->placeable) << item << " may go there";
-        sdl::click(pointer_);  // let go
-        frames(3);
-        EXPECT_FALSE(obj->dragging) << item;
-        return obj;
+        return hands.buy_and_carry(category, item, cell);
     }
-    void drop(WetlandObject* obj) {
-        auto* drop = obj->get_node_as<mv::Control>("Menu/Menu/DropButton");
-        if (!drop || !drop->is_visible_in_tree()) {
-            ADD_FAILURE() << obj->objecttype << ": no drop button shows";
-            return;
-        }
-        move_to(drop->get_screen_rect().center());
-        sdl::click(pointer_);
-        frames(3);
-        EXPECT_TRUE(obj->placed) << obj->objecttype;
-        EXPECT_EQ(gamestate().selectedobject.get(), nullptr);
-    }
+    void drop(WetlandObject* obj) { hands.drop(obj); }
+    void move_to(mv::Vector2 window, bool held = false) { hands.move_to(window, held); }
 
     // The first harvest button of the home column that shows.
     HarvestButton* shown_harvest() const {
@@ -223,7 +137,8 @@ protected:
     GameScene* game = nullptr;
     HUD* ui = nullptr;
     GameCamera* camera = nullptr;
-    mv::Vector2 pointer_{640, 360};
+    PlayerHands hands{[this] { frame(); }, [this] { return tree->root(); },
+                      [this] { return mv::Vector2(screen_->width(), screen_->height()); }};
 };
 
 TEST_F(PlayThrough, ANewGameBuildsAPondAndABushHarvestsItAndTravelsKeepingEveryRecord) {

@@ -76,6 +76,15 @@ protected:
         }
         return done();
     }
+    // The same, without drawing the frames: for the long waits of a day going by.
+    template <class F>
+    bool run_until_undrawn(F done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+            if (done()) return true;
+            app->frame(kFrame, false);
+        }
+        return done();
+    }
     // Until a zone set-up has begun (the first one starts a frame after the scene), has run
     // through and the world is free again.
     bool settle(double seconds = 10) {

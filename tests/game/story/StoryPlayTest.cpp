@@ -16,6 +16,7 @@
 #include "game/story/StoryBuildings.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/GameFixture.h"
+#include "tests/game/PlayerHands.h"
 #include "tests/game/zones/EditorInput.h"
 
 using namespace miravel;
@@ -55,33 +56,8 @@ protected:
     }
     void frame() { tree->advance(1.0 / 60.0); }
 
-    // Waits (simulated time) until a conversation shows, up to `seconds`.
-    bool waitfordialogue(double seconds = 6.0) {
-        for (int i = 0; i < seconds * 60 && !box->is_visible_in_tree(); ++i) frame();
-        run_for(0.4);  // faded in
-        return box->is_visible_in_tree();
-    }
-    // Plays the conversation on screen to its end: each line typed out, then a click on OK
-    // or on the first choice, where they show. Returns the speakers' lines seen, in order.
-    std::vector<std::string> clickthrough() {
-        std::vector<std::string> lines;
-        for (int guard = 0; guard < 40 && box->is_visible_in_tree() && !box->current_node().empty(); ++guard) {
-            lines.push_back(box->current_node());
-            run_for(box->typing_time() + 0.1);
-            mv::Control* target = box->ok_button();
-            const auto choices = box->choice_buttons();
-            if (!choices.empty()) target = choices.front();
-            EXPECT_TRUE(target->is_visible_in_tree()) << box->current_node();
-            const mv::Vector2 at = target->get_screen_rect().center();
-            sdl::motion(pointer_, at, false);
-            pointer_ = at;
-            frame();
-            sdl::click(at);
-            run_for(0.1);
-        }
-        run_for(0.5);
-        return lines;
-    }
+    bool waitfordialogue(double seconds = 6.0) { return hands.await_dialogue(box, seconds); }
+    std::vector<std::string> clickthrough() { return hands.read_through(box); }
     void shot(const std::string& name) {
         mv::draw_tree(*tree, *screen_, mv::Color(0, 0, 0, 1));
         ASSERT_TRUE(mv::save_screenshot(*screen_, mv::test::out_path(name)));
@@ -93,7 +69,8 @@ protected:
     std::unique_ptr<mv::Renderer> screen_;
     GameScene* game = nullptr;
     Dialoguebox* box = nullptr;
-    mv::Vector2 pointer_{640, 360};
+    PlayerHands hands{[this] { frame(); }, [this] { return tree->root(); },
+                      [this] { return mv::Vector2(screen_->width(), screen_->height()); }};
 };
 
 TEST_F(StoryPlay, ANewGameStartsItsStoryAndTheWetlandsFollowTheFurnitureMission) {
