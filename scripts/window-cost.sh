@@ -21,8 +21,8 @@ stop() { kill -TERM "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 # The game's frames a second: two runs that quit after different frame counts, so the start-up cancels.
 game_fps() {
   local a=$(( $1 * 2 )) b=$(( $1 * 6 )) t0 t1 t2
-  t0=$(date +%s.%N); "$game" --user "$work/fps1" --frames "$a" >/dev/null 2>&1; t1=$(date +%s.%N)
-  "$game" --user "$work/fps2" --frames "$b" >/dev/null 2>&1; t2=$(date +%s.%N)
+  t0=$(date +%s.%N); "$game" --zone home --user "$work/fps1" --frames "$a" >/dev/null 2>&1; t1=$(date +%s.%N)
+  "$game" --zone home --user "$work/fps2" --frames "$b" >/dev/null 2>&1; t2=$(date +%s.%N)
   awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v t2="$t2" 'BEGIN{printf "%.1f", (b-a)/((t2-t1)-(t1-t0))}'
 }
 measure() {  # label, env...
@@ -30,7 +30,7 @@ measure() {  # label, env...
   env "$@" "$plain" --seconds $(( secs + 3 )) >"$work/plain.out" & local pp=$!
   sleep 2; read -r pc pm < <(cpu "$pp" "$secs"); wait "$pp"
   local pf; pf=$(sed -n 's/.*, \([0-9.]*\) a second/\1/p' "$work/plain.out")
-  rm -rf "$work/user"; env "$@" "$game" --user "$work/user" >"$work/game.log" 2>&1 & local gp=$!
+  rm -rf "$work/user"; env "$@" "$game" --zone home --user "$work/user" >"$work/game.log" 2>&1 & local gp=$!
   # Home is built when the loading screen has gone; give it time to settle.
   sleep 8; read -r gc gm < <(cpu "$gp" "$secs"); stop "$gp"
   local gf; gf=$(env "$@" bash -c "$(declare -f game_fps); game=$game work=$work; game_fps 60")
