@@ -30,8 +30,7 @@
 #include "game/zones/Insect.h"
 #include "game/zones/WetlandObject.h"
 #include "tests/engine/render/RenderTestUtil.h"
-#include "tests/game/GameFixture.h"
-#include "tests/game/PlayerHands.h"
+#include "tests/game/ScenePlayFixture.h"
 #include "tests/game/zones/EditorInput.h"
 
 using namespace miravel;
@@ -39,25 +38,11 @@ using namespace miravel::test;
 
 namespace {
 
-class PlayThrough : public GameFixture {
+class PlayThrough : public ScenePlayFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        attach_input();
-        register_game_scenes();
-    }
-    void TearDown() override {
-        detach_input();
-        mv::Input::set_default_cursor_shape(mv::CursorShape::Arrow);
-        GameFixture::TearDown();
-        screen_.reset();
-    }
-
     // A new game on a window of this size, the home zone built and free.
     void start(int w = 1280, int h = 720) {
-        screen_ = mv::Renderer::create_software(w, h);
-        screen_->make_current();
-        hooks().window_size = [r = screen_.get()] { return r->get_size(); };  // as the program's window
+        open_window(w, h);
         newgame(gamestate());
         gamestate().events.push_back("firstday");  // the story is played in its own tests
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
@@ -76,7 +61,6 @@ protected:
         ASSERT_FALSE(game->settingup());
         ASSERT_EQ(gamestate().gamestatus, "game");
     }
-    void frame() { tree->advance(1.0 / 60.0); }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
@@ -127,18 +111,9 @@ protected:
         return out;
     }
 
-    // The window as the player sees it, written to the build folder.
-    void shot(const std::string& name) {
-        mv::draw_tree(*tree, *screen_, mv::Color(0, 0, 0, 1));
-        ASSERT_TRUE(mv::save_screenshot(*screen_, mv::test::out_path(name)));
-    }
-
-    std::unique_ptr<mv::Renderer> screen_;
     GameScene* game = nullptr;
     HUD* ui = nullptr;
     GameCamera* camera = nullptr;
-    PlayerHands hands{[this] { frame(); }, [this] { return tree->root(); },
-                      [this] { return mv::Vector2(screen_->width(), screen_->height()); }};
 };
 
 TEST_F(PlayThrough, ANewGameBuildsAPondAndABushHarvestsItAndTravelsKeepingEveryRecord) {

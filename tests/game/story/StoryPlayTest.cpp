@@ -15,8 +15,7 @@
 #include "game/story/Dialoguebox.h"
 #include "game/story/StoryBuildings.h"
 #include "tests/engine/render/RenderTestUtil.h"
-#include "tests/game/GameFixture.h"
-#include "tests/game/PlayerHands.h"
+#include "tests/game/ScenePlayFixture.h"
 #include "tests/game/zones/EditorInput.h"
 
 using namespace miravel;
@@ -24,24 +23,10 @@ using namespace miravel::test;
 
 namespace {
 
-class StoryPlay : public GameFixture {
+class StoryPlay : public ScenePlayFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        attach_input();
-        register_game_scenes();
-    }
-    void TearDown() override {
-        detach_input();
-        mv::Input::set_default_cursor_shape(mv::CursorShape::Arrow);
-        GameFixture::TearDown();
-        screen_.reset();
-    }
-
     void start() {
-        screen_ = mv::Renderer::create_software(1280, 720);
-        screen_->make_current();
-        hooks().window_size = [r = screen_.get()] { return r->get_size(); };
+        open_window(1280, 720);
         newgame(gamestate());
         // A new game leaves the wetlands to the story: only its beat records this flag.
         mv::array_erase(gamestate().events, "gowetlands");
@@ -54,23 +39,15 @@ protected:
         for (int i = 0; i < 600 && (game->settingup() || gamestate().gamestatus != "game"); ++i) frame();
         ASSERT_EQ(gamestate().gamestatus, "game");
     }
-    void frame() { tree->advance(1.0 / 60.0); }
 
     bool waitfordialogue(double seconds = 6.0) { return hands.await_dialogue(box, seconds); }
     std::vector<std::string> clickthrough() { return hands.read_through(box); }
-    void shot(const std::string& name) {
-        mv::draw_tree(*tree, *screen_, mv::Color(0, 0, 0, 1));
-        ASSERT_TRUE(mv::save_screenshot(*screen_, mv::test::out_path(name)));
-    }
     static bool has(const mv::Array& a, const char* v) { return mv::array_has(a, v); }
     static std::string objectives() { return Variant(gamestate().objectives).to_string(); }
     mv::Label* hint() const { return tree->get_node_as<mv::Label>("Game/UI/%Tutotext"); }
 
-    std::unique_ptr<mv::Renderer> screen_;
     GameScene* game = nullptr;
     Dialoguebox* box = nullptr;
-    PlayerHands hands{[this] { frame(); }, [this] { return tree->root(); },
-                      [this] { return mv::Vector2(screen_->width(), screen_->height()); }};
 };
 
 TEST_F(StoryPlay, ANewGameStartsItsStoryAndTheWetlandsFollowTheFurnitureMission) {
