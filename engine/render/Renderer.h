@@ -62,6 +62,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool is_software_target() const { return window_ == nullptr; }
+    // A driver of its own holds every uploaded picture (GPU or GL rasteriser); SDL's software
+    // rasteriser reads the pictures' CPU copies as well.
+    bool driver_keeps_pixels() const { return !software_; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdl() const { return renderer_; }
 

@@ -105,6 +105,8 @@ std::shared_ptr<Texture> Texture::load(const std::string& res_path) {
         }
         if (ok) {
             t = from_image(std::move(img));
+            t->pristine_ = true;
+            t->file_ = full;
         } else {
             if (c.reported.insert(res_path).second) print_line("Texture: missing picture " + res_path);
             t = placeholder();
@@ -136,6 +138,10 @@ std::shared_ptr<Texture> Texture::load_file(const std::string& path) {
 void Texture::set_image(const Image& image) { set_image(Image(image)); }
 
 void Texture::set_image(Image&& image) {
+    released_ = false;
+    alpha_.clear();
+    alpha_.shrink_to_fit();
+    pristine_ = false;
     bool resized = image.width() != w_ || image.height() != h_;
     image_ = std::move(image);
     if (resized) {
@@ -187,11 +193,59 @@ const Texture::Coverage& Texture::coverage() {
     return c;
 }
 
+void Texture::release_pixels() {
+    if (released_ || !pristine_ || kind_ != Kind::Static || image_.width() != w_ || image_.height() != h_ ||
+        image_.empty())
+        return;
+    coverage();  // made from the colours' alpha, kept
+    alpha_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+    for (int y = 0; y < h_; ++y) {
+        const uint8_t* row = image_.data() + static_cast<size_t>(y) * static_cast<size_t>(image_.pitch());
+        uint8_t* out = alpha_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
+        for (int x = 0; x < w_; ++x) out[x] = row[x * 4 + 3];
+    }
+    image_ = Image();
+    released_ = true;
+}
+
+void Texture::restore_pixels() const {
+    released_ = false;
+    bool ok = false;
+    Image img;
+    {
+        ConsoleCapture quiet;
+        img = Image::load(file_, &ok);
+    }
+    if (ok && img.width() == w_ && img.height() == h_) {
+        image_ = std::move(img);
+    } else {
+        // The file changed or went away under us: keep the shape we know, from the alpha.
+        print_line("Texture: cannot read " + path_ + " again; its colours are lost");
+        image_ = Image(w_, h_);
+        uint8_t* p = image_.data();
+        for (size_t i = 0; i < alpha_.size(); ++i) {
+            p[i * 4] = p[i * 4 + 1] = p[i * 4 + 2] = 255;
+            p[i * 4 + 3] = alpha_[i];
+        }
+    }
+    alpha_.clear();
+    alpha_.shrink_to_fit();
+}
+
 std::shared_ptr<Texture> Texture::get_silhouette() {
     if (!silhouette_) {
-        Image img = image_;
+        Image img(w_, h_);
         uint8_t* p = img.data();
-        for (size_t i = 0; i < img.byte_size(); i += 4) p[i] = p[i + 1] = p[i + 2] = 255;
+        if (released_) {
+            for (size_t i = 0; i < alpha_.size(); ++i) {
+                p[i * 4] = p[i * 4 + 1] = p[i * 4 + 2] = 255;
+                p[i * 4 + 3] = alpha_[i];
+            }
+        } else {
+            img = image_;
+            p = img.data();
+            for (size_t i = 0; i < img.byte_size(); i += 4) p[i] = p[i + 1] = p[i + 2] = 255;
+        }
         silhouette_ = from_image(std::move(img));
         silhouette_->linear_ = linear_;
     }
@@ -199,6 +253,10 @@ std::shared_ptr<Texture> Texture::get_silhouette() {
 }
 
 bool Texture::is_pixel_opaque(int x, int y, double threshold) const {
+    if (released_) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return false;
+        return alpha_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)] / 255.0 > threshold;
+    }
     return image_.get_pixel(x, y).a > threshold;
 }
 
@@ -236,6 +294,7 @@ SDL_Texture* Texture::sdl_for(Renderer& r) {
         dirty_ = kind_ != Kind::Target || !image_.empty();
     }
     if (dirty_) {
+        if (released_) restore_pixels();
         r.flush_if_queued(this);
         ++content_;
         if (!image_.empty() && image_.width() == w_ && image_.height() == h_) {
@@ -257,6 +316,7 @@ SDL_Texture* Texture::sdl_for(Renderer& r) {
             }
         }
         dirty_ = false;
+        if (r.driver_keeps_pixels()) release_pixels();
     }
     return sdl_;
 }

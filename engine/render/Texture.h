@@ -1,6 +1,10 @@
 // A picture that can be drawn. It keeps its CPU image, so sizes and pixel tests work with no
 // renderer at all (logic tests, --headless), and uploads itself lazily to the renderer that draws
 // it. A renderer going away drops its uploads; the next renderer uploads again.
+// Once a picture read from a file is uploaded to a window's renderer, whose driver keeps the
+// pixels itself, it keeps only its alpha (pixel tests, outlines) and reads the file again
+// should anything ask for the colours: a second full copy of every picture is a third of the
+// game's memory.
 #pragma once
 
 #include <memory>
@@ -49,13 +53,22 @@ public:
     bool is_placeholder() const { return placeholder_; }
     Kind kind() const { return kind_; }
 
-    // CPU copy. For a render target this is refreshed by Renderer::read_target().
-    const Image& image() const { return image_; }
+    // CPU copy. For a render target this is refreshed by Renderer::read_target(). A picture
+    // that gave its colours up reads its file again here.
+    const Image& image() const {
+        if (released_) restore_pixels();
+        return image_;
+    }
+    // Engine use: gives up the colours of an unchanged file picture, keeping its alpha.
+    void release_pixels();
+    bool pixels_released() const { return released_; }
     // Replaces the pixels (size may change); uploaded again before the next draw.
     void set_image(const Image& image);
     void set_image(Image&& image);
     // In-place edit of the pixels (size must stay); uploaded again before the next draw.
     Image& edit_image() {
+        if (released_) restore_pixels();
+        pristine_ = false;
         dirty_ = true;
         coverage_.reset();
         silhouette_.reset();
@@ -92,9 +105,15 @@ private:
     Texture(int w, int h, Kind kind);
     friend class Renderer;
 
+    void restore_pixels() const;
+
     int w_ = 0, h_ = 0;
     Kind kind_ = Kind::Static;
-    Image image_;
+    mutable Image image_;
+    mutable std::vector<uint8_t> alpha_;  // one byte a texel while the colours are given up
+    mutable bool released_ = false;
+    bool pristine_ = false;  // pixels as read from file_, never changed since
+    std::string file_;       // where a picture that gave its colours up reads them again
     std::string path_;
     bool placeholder_ = false;
     bool linear_ = true;

@@ -74,6 +74,23 @@ RenderedText TextCache::render(const TextRequest& req) {
         return {std::move(layout), std::move(tex)};
     }
     const std::string key = make_key(req);
+    if (req.visible_chars != kAllCharacters) {
+        TextRequest full = req;
+        full.visible_chars = kAllCharacters;
+        std::shared_ptr<const TextLayout> layout = find_or_layout(full, make_key(full)).layout;
+        for (auto it = prefixes_.begin(); it != prefixes_.end(); ++it) {
+            if (it->key != key) continue;
+            ++hits_;
+            prefixes_.splice(prefixes_.begin(), prefixes_, it);
+            return {std::move(layout), prefixes_.front().texture};
+        }
+        ++misses_;
+        Image img = rasterize_text(*layout, req.visible_chars);
+        TextureRef tex = img.empty() ? nullptr : Texture::from_image(std::move(img));
+        prefixes_.push_front(Prefix{key, tex});
+        if (prefixes_.size() > kPrefixes) prefixes_.pop_back();
+        return {std::move(layout), std::move(tex)};
+    }
     Entry& e = find_or_layout(req, key);
     if (e.texture || e.bytes > 0) {
         ++hits_;
@@ -113,6 +130,7 @@ void TextCache::set_enabled(bool on) {
 }
 
 void TextCache::clear() {
+    prefixes_.clear();
     entries_.clear();
     index_.clear();
     bytes_ = 0;

@@ -68,6 +68,16 @@ private:
     Entry& find_or_layout(const TextRequest& req, const std::string& key);
     void evict();
 
+    // A typing effect asks for a new prefix of the same text every few frames: its pictures
+    // are kept apart, a few at a time, so one typed line does not fill the cache (and the
+    // driver's copies of it) with every prefix it went through.
+    struct Prefix {
+        std::string key;
+        TextureRef texture;
+    };
+    static constexpr size_t kPrefixes = 4;
+    std::list<Prefix> prefixes_;  // most recent first
+
     List entries_;  // most recent first
     std::unordered_map<std::string, List::iterator> index_;
     size_t max_entries_ = 1024;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "RenderTestUtil.h"
@@ -69,6 +70,49 @@ TEST_F(RenderTexture, MissingOrRefusedPicturesGivePlaceholderAndOneLine) {
     Image img = r->capture();
     EXPECT_TRUE(pixel_near(img, 2, 2, Color(1, 0, 1)));
     EXPECT_TRUE(pixel_near(img, 10, 2, Color(0, 0, 0)));
+}
+
+// A window's driver keeps the uploaded pixels, so a file picture keeps only its alpha; all that
+// reads it must answer as before, and the colours come back from the file when asked for.
+TEST_F(RenderTexture, GivingUpTheColoursKeepsEveryAnswer) {
+    Image leaf(40, 24, Color(0, 0, 0, 0));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 40; ++x)
+            if ((x - 20) * (x - 20) + (y - 12) * (y - 12) * 3 < 300) leaf.set_pixel(x, y, Color(0.2, 0.7, 0.1, (x % 5) / 4.0));
+    leaf.save_png((dir / "UI" / "oval.png").string());
+    auto t = Texture::load("UI/oval.png");
+    const Image before = t->image();
+    const auto cov_before = t->coverage().shown;
+    t->release_pixels();
+    ASSERT_TRUE(t->pixels_released());
+    for (int y = -1; y <= 24; ++y)
+        for (int x = -1; x <= 40; ++x)
+            for (double th : {0.0, 0.1, 0.5})
+                ASSERT_EQ(t->is_pixel_opaque(x, y, th), before.get_pixel(x, y).a > th) << x << "," << y << " " << th;
+    EXPECT_EQ(t->coverage().shown, cov_before);
+    const Image sil = t->get_silhouette()->image();
+    EXPECT_EQ(sil.get_pixel(20, 12), Color(1, 1, 1, before.get_pixel(20, 12).a));
+    // Asked for the colours, it reads its file again and holds them from then on.
+    EXPECT_EQ(t->image().get_pixel(20, 12), before.get_pixel(20, 12));
+    EXPECT_FALSE(t->pixels_released());
+    EXPECT_EQ(std::memcmp(t->image().data(), before.data(), before.byte_size()), 0);
+
+    // A picture changed since it was read, or made in memory, has nothing to read again.
+    t->edit_image().set_pixel(0, 0, Color(1, 0, 0, 1));
+    t->release_pixels();
+    EXPECT_FALSE(t->pixels_released());
+    auto made = Texture::from_image(before);
+    made->release_pixels();
+    EXPECT_FALSE(made->pixels_released());
+
+    // The file gone in between: the shape stays, one line says the colours are lost.
+    auto leaf2 = Texture::load("UI/leaf.png");
+    leaf2->release_pixels();
+    std::filesystem::remove(dir / "UI" / "leaf.png");
+    ConsoleCapture cap;
+    EXPECT_EQ(leaf2->image().width(), 6);
+    EXPECT_TRUE(leaf2->is_pixel_opaque(1, 1));
+    EXPECT_EQ(cap.lines().size(), 1u);
 }
 
 TEST_F(RenderTexture, PaintCanvasShowsChangesOnTheNextDraw) {

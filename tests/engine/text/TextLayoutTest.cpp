@@ -196,6 +196,35 @@ TEST_F(TextCacheTest, EvictsLeastRecentlyUsedWithinBounds) {
     EXPECT_EQ(TextCache::get().size(), 1u);
 }
 
+TEST_F(TextCacheTest, TypingALineKeepsOnlyItsLatestPrefixes) {
+    const std::string line = "The reeds are taller than last spring, and the frogs have noticed.";
+    TextRequest r;
+    r.text = line;
+    r.style.size = 24;
+    std::vector<std::weak_ptr<Texture>> typed;
+    for (uint32_t n = 1; n <= line.size(); ++n) {
+        r.visible_chars = n;
+        const RenderedText t = TextCache::get().render(r);
+        ASSERT_TRUE(t.texture);
+        typed.push_back(t.texture);
+        // Each frame of the effect draws the same prefix again: served, not rasterised anew.
+        EXPECT_EQ(TextCache::get().render(r).texture.get(), t.texture.get());
+    }
+    // The line's layout is the only entry; of all the prefixes only the last few pictures live.
+    EXPECT_EQ(TextCache::get().size(), 1u);
+    EXPECT_EQ(TextCache::get().bytes(), 0u);
+    size_t alive = 0;
+    for (const auto& w : typed) alive += !w.expired();
+    EXPECT_LE(alive, 4u);
+    EXPECT_FALSE(typed.back().expired());
+    // The whole line, once typed, is cached as any other text.
+    r.visible_chars = kAllCharacters;
+    const auto whole = TextCache::get().render(r);
+    EXPECT_EQ(TextCache::get().render(r).texture.get(), whole.texture.get());
+    TextCache::get().clear();
+    EXPECT_TRUE(typed.back().expired());
+}
+
 TEST_F(TextCacheTest, DisabledCacheRendersAnew) {
     TextCache::get().set_enabled(false);
     const auto a = render("Ação");
