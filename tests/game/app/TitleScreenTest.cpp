@@ -37,14 +37,6 @@ void damage(const std::string& path) {
     std::ofstream(path, std::ios::binary) << "not a save at all";
 }
 
-std::vector<std::string> files_in(const std::string& dir) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 // ---------------------------------------------------------------- language and save
 
 TEST(TitleLanguage, OnlyTheSevenLanguagesAreKept) {
