@@ -62,6 +62,10 @@ const Names kBeatDialogues = {
     "almostthere",  "allisgood",      "nettlegrinder",   "meetekala",     "meettaufik",
     "buysign1",     "furnituremission", "firstday"};
 
+// The step tutorial's conversations, and the one the popup queue lets through in the shop.
+const Names kTutorialDialogues = {"reputationtuto", "welcomewetlands", "wetlandshack", "techtutorial",
+                                  "pondmission",    "wetlandcongrats", "anabel2",      "shopquest"};
+
 // Card -> its conversation and the speaker the card names.
 struct CardTalk {
     const char* dialogue;
@@ -78,16 +82,21 @@ const std::map<std::string, CardTalk> kCardDialogues = {
 // What each character says when clicked, by the character who says it: barks in their order,
 // the default line, quests and Jack's exchange.
 const std::map<std::string, Names> kCharacterLines = {
-    {"Anabel", {"insecthotel", "breedzebras"}},
-    {"Dylan", {"dylanponds", "dylanhoney1"}},
-    {"Jen", {"photoquest"}},
-    {"Bulan", {"flowerquest"}},
+    {"Axel", joined({numbered("axelbark", 1, 7), {"axeldefault"}})},
+    {"Anabel", joined({numbered("anabelbark", 1, 5), {"anabeldefault", "insecthotel", "breedzebras"}})},
+    {"Dylan", joined({numbered("dylanbark", 1, 3), {"dylanready", "dylanponds", "dylanhoney1"}})},
+    {"Djena", joined({numbered("djenabark", 1, 3), {"djenadefault"}})},
+    {"Jon", joined({numbered("jonbark", 1, 4), {"jondefault"}})},
+    {"Liam", joined({numbered("liambark", 1, 6), {"liamdefault"}})},
+    {"Jen", {"jenbark1", "rusticfurniture", "jenbark2", "jendefault", "photoquest"}},
+    {"Rindu", joined({numbered("rindubark", 1, 8), {"rindudefault"}})},
+    {"Bulan", joined({numbered("bulanbark", 1, 6), {"bulandefault", "flowerquest"}})},
     {"Jack", {"meetjack", "jackgetsflies", "jacknoflies"}},
 };
 
 // Conversations shown as a video call: their speakers need the call portraits.
 const NameSet kCalls = {"jenarrives", "smokyfrogs", "liamsfriends", "flowerpower",
-                        "mangrovefrog", "almostthere", "allisgood"};
+                        "mangrovefrog", "almostthere", "allisgood", "rusticfurniture"};
 
 // The story action each conversation must run on every way through it.
 const std::map<std::string, std::string> kRequiredInstruction = {
@@ -105,7 +114,7 @@ const std::map<std::string, std::string> kRequiredInstruction = {
 const NameSet kRepeatable = {"openjournal", "openobjectives"};
 
 Names namedDialogues() {
-    Names out = kBeatDialogues;
+    Names out = joined({kBeatDialogues, kTutorialDialogues});
     for (const auto& [card, talk] : kCardDialogues) out.push_back(talk.dialogue);
     for (const auto& [who, names] : kCharacterLines) out.insert(out.end(), names.begin(), names.end());
     std::sort(out.begin(), out.end());
