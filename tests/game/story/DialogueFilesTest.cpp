@@ -95,8 +95,8 @@ const std::map<std::string, Names> kCharacterLines = {
 };
 
 // Conversations shown as a video call: their speakers need the call portraits.
-const NameSet kCalls = {"jenarrives", "smokyfrogs", "liamsfriends", "flowerpower",
-                        "mangrovefrog", "almostthere", "allisgood", "rusticfurniture"};
+const NameSet kCalls = {"jenarrives", "smokyfrogs", "liamsfriends", "flowerpower", "mangrovefrog",
+                        "almostthere", "allisgood", "rusticfurniture", "meetekala", "meettaufik"};
 
 // The story action each conversation must run on every way through it.
 const std::map<std::string, std::string> kRequiredInstruction = {
@@ -112,6 +112,12 @@ const std::map<std::string, std::string> kRequiredInstruction = {
 // Instructions that only open the journal may stand in several conversations; every other one
 // gives something (an objective, a tech, a card) and has one giver.
 const NameSet kRepeatable = {"openjournal", "openobjectives"};
+
+bool startedByCharacter(const std::string& name) {
+    for (const auto& [who, names] : kCharacterLines)
+        if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    return false;
+}
 
 Names namedDialogues() {
     Names out = joined({kBeatDialogues, kTutorialDialogues});
@@ -327,7 +333,10 @@ bool hasCjk(const std::string& s) {
 // What the walk reports, one line per fault, each naming the node.
 class Walker {
 public:
-    Walker(std::string name, json file, bool call) : name_(std::move(name)), nodes_(std::move(file)), call_(call) {}
+    // `call`: shown as a video call; `byCharacter`: started by a character, whose fields the
+    // "origin." variables read (any other starter has none).
+    Walker(std::string name, json file, bool call, bool byCharacter = false)
+        : name_(std::move(name)), nodes_(std::move(file)), call_(call), bycharacter_(byCharacter) {}
 
     std::vector<std::string> faults() {
         if (!nodes_.is_object() || !nodes_.contains("root")) {
@@ -478,6 +487,7 @@ private:
             table = &GameState::class_properties();
             field = key.substr(10);
         } else if (startsWith(key, "origin.")) {
+            if (!bycharacter_) return fault(id, key + ": no character starts this conversation");
             table = &NPC::class_properties();
             field = key.substr(7);
         }
@@ -529,6 +539,7 @@ private:
     std::string name_;
     json nodes_;
     bool call_;
+    bool bycharacter_;
     std::vector<std::string> faults_;
 };
 
@@ -593,6 +604,7 @@ TEST(DialogueWalk, FindsEachKindOfBrokenFile) {
         const char* broken;
         std::function<void(json&)> change;
         const char* says;
+        bool byCharacter = false;
     };
     const std::vector<Case> cases = {
         {"dangling next", [](json& j) { j["a"]["next"] = "c"; }, "links to no node 'c'"},
@@ -627,7 +639,11 @@ TEST(DialogueWalk, FindsEachKindOfBrokenFile) {
          }, "a boolean test of a field that is not one"},
         {"undeclared character field", [](json& j) {
              j["root"] = {{"conditions", json::array({{{"next", "a"}, {"origin.mood", {{"type", "boolean"}, {"value", true}}}}})}};
-         }, "declares no field 'mood'"},
+         }, "declares no field 'mood'", true},
+        {"a character's field outside its lines", [](json& j) {
+             j["root"] = {{"conditions", json::array({{{"next", "a"}, {"origin.talking", {{"type", "boolean"}, {"value", true}}}},
+                                                      {{"next", "b"}, {"origin.talking", {{"type", "boolean"}, {"value", false}}}}})}};
+         }, "no character starts this conversation"},
         {"unknown operator", [](json& j) {
              j["root"] = {{"conditions", json::array({{{"next", "a"}, {"gamestate.level", {{"type", "number"}, {"value", 3}, {"operator", "atleast"}}}}})}};
          }, "unknown operator"},
@@ -643,7 +659,7 @@ TEST(DialogueWalk, FindsEachKindOfBrokenFile) {
     ASSERT_TRUE(Walker("clean", parse(kClean), false).faults().empty()) << joinLines(Walker("clean", parse(kClean), false).faults());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.broken);
-        const auto faults = Walker("case", cleanWith(c.change), false).faults();
+        const auto faults = Walker("case", cleanWith(c.change), false, c.byCharacter).faults();
         const bool said = std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(c.says) != std::string::npos; });
         EXPECT_TRUE(said) << "expected \"" << c.says << "\", got:" << joinLines(faults);
     }
@@ -658,7 +674,7 @@ TEST(DialogueWalk, FindsEachKindOfBrokenFile) {
 TEST(DialogueFiles, EveryShippedFileWalksClean) {
     ASSERT_GT(shipped().size(), 28u);
     for (const auto& [name, content] : shipped()) {
-        const auto faults = Walker(name, content, kCalls.count(name) > 0).faults();
+        const auto faults = Walker(name, content, kCalls.count(name) > 0, startedByCharacter(name)).faults();
         EXPECT_TRUE(faults.empty()) << joinLines(faults);
     }
     EXPECT_EQ(Dialoguebox::instructionnames().size(), 33u);
@@ -691,6 +707,19 @@ TEST(DialogueFiles, CharactersSayTheirOwnLines) {
             const json* f = file(name);
             if (!f) continue;
             EXPECT_EQ(firstSpeaker(*f), who) << name;
+        }
+    }
+}
+
+// Zuzi stays at home: away, the player is Ekala in the Billabong and Taufik in the Mangrove,
+// so the characters there never answer Zuzi.
+TEST(DialogueFiles, AwayFromHomeTheCharactersTalkToThatZonesPlayer) {
+    for (const char* who : {"Liam", "Jen", "Jack", "Rindu", "Bulan"}) {
+        for (const auto& name : kCharacterLines.at(who)) {
+            const json* f = file(name);
+            if (!f) continue;
+            for (const auto& [id, node] : f->items())
+                EXPECT_NE(text(node.value("character", json())), "Player") << name << "/" << id;
         }
     }
 }
