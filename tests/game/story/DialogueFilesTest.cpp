@@ -724,6 +724,35 @@ TEST(DialogueFiles, AwayFromHomeTheCharactersTalkToThatZonesPlayer) {
     }
 }
 
+// The Chinese table names the frogs by the names the frog book shows, so a line that speaks of
+// a species must use that name, or the player meets one frog under two names.
+TEST(DialogueFiles, ChineseLinesCallEachFrogByItsShownName) {
+    const std::vector<std::pair<std::regex, std::string>> species = {
+        {std::regex("victulus", std::regex::icase), "victulus"}, {std::regex("doblex", std::regex::icase), "doblex"},
+        {std::regex("zebra", std::regex::icase), "zebra"},       {std::regex("smok(y|ies)", std::regex::icase), "smoky"},
+        {std::regex("sparkl(y|ies)", std::regex::icase), "sparkly"}, {std::regex("linea", std::regex::icase), "linea"},
+        {std::regex("leopard", std::regex::icase), "leopard"},   {std::regex("zarafa|giraffe", std::regex::icase), "zarafa"}};
+    const size_t zh = std::find(kLanguages.begin(), kLanguages.end(), "zh") - kLanguages.begin();
+    int named = 0;
+    for (const auto& [name, content] : shipped()) {
+        if (!content.is_object()) continue;
+        for (const auto& [id, node] : content.items()) {
+            if (!node.is_object() || !node.contains("text") || !node["text"].is_object()) continue;
+            const std::string en = text(node["text"].value("en", json()));
+            const std::string line = text(node["text"].value("zh", json()));
+            for (const auto& [pattern, frog] : species) {
+                if (!std::regex_search(en, pattern)) continue;
+                auto row = translationRows().find("frog-" + frog);
+                ASSERT_TRUE(row != translationRows().end() && row->second.size() > zh) << frog;
+                ++named;
+                EXPECT_NE(line.find(row->second[zh]), std::string::npos)
+                    << name << "/" << id << ": the " << frog << " frog is " << row->second[zh] << " in Chinese: " << line;
+            }
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
 TEST(DialogueFiles, StoryActionsRunOnEveryWayThrough) {
     for (const auto& [name, instruction] : kRequiredInstruction) {
         SCOPED_TRACE(name);
