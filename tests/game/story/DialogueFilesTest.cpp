@@ -20,7 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <SDL_ttf.h>
+
 #include "engine/io/Csv.h"
+#include "engine/text/Fonts.h"
+#include "engine/text/Utf8.h"
 #include "game/core/GameState.h"
 #include "game/story/Dialoguebox.h"
 #include "game/story/NPC.h"
@@ -722,6 +726,43 @@ TEST(DialogueFiles, AwayFromHomeTheCharactersTalkToThatZonesPlayer) {
                 EXPECT_NE(text(node.value("character", json())), "Player") << name << "/" << id;
         }
     }
+}
+
+// Every character of every line and choice, in every language, has a glyph in the box's font
+// chain: nothing shows as an empty box, and no line holds broken UTF-8.
+TEST(DialogueFiles, EveryCharacterOfEveryLineCanBeDrawn) {
+    mv::Fonts& fonts = mv::Fonts::get();
+    ASSERT_TRUE(fonts.available());
+    const size_t chain = fonts.chain_size(mv::FontWeight::Regular);
+    std::map<char32_t, bool> drawable;
+    auto check = [&](const std::string& where, const std::string& line) {
+        for (const auto& c : mv::utf8_decode(line)) {
+            auto it = drawable.find(c.cp);
+            if (it == drawable.end()) {
+                bool any = false;
+                for (size_t i = 0; i < chain && !any; ++i) {
+                    TTF_Font* f = fonts.font(mv::FontWeight::Regular, i, 22);
+                    any = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c.cp));
+                }
+                it = drawable.emplace(c.cp, any && c.cp != 0xFFFD).first;
+            }
+            EXPECT_TRUE(it->second) << where << ": U+" << std::hex << static_cast<uint32_t>(c.cp) << " cannot be drawn";
+        }
+    };
+    for (const auto& [name, content] : shipped()) {
+        if (!content.is_object()) continue;
+        for (const auto& [id, node] : content.items()) {
+            if (!node.is_object()) continue;
+            std::vector<const json*> texts;
+            if (node.contains("text") && node["text"].is_object()) texts.push_back(&node["text"]);
+            if (node.contains("choices") && node["choices"].is_array())
+                for (const auto& c : node["choices"])
+                    if (c.is_object() && c.contains("text") && c["text"].is_object()) texts.push_back(&c["text"]);
+            for (const json* t : texts)
+                for (const auto& [lang, line] : t->items()) check(name + "/" + id + " " + lang, text(line));
+        }
+    }
+    EXPECT_GT(drawable.size(), 200u) << "the seven languages' letters";
 }
 
 // The Chinese table names the frogs by the names the frog book shows, so a line that speaks of
