@@ -28,6 +28,7 @@
 #include "game/core/GameState.h"
 #include "game/story/Dialoguebox.h"
 #include "game/story/NPC.h"
+#include "tests/game/story/DialogueCalls.h"
 
 namespace {
 
@@ -98,9 +99,7 @@ const std::map<std::string, Names> kCharacterLines = {
     {"Jack", {"meetjack", "jackgetsflies", "jacknoflies"}},
 };
 
-// Conversations shown as a video call: their speakers need the call portraits.
-const NameSet kCalls = {"jenarrives", "smokyfrogs", "liamsfriends", "flowerpower", "mangrovefrog",
-                        "almostthere", "allisgood", "rusticfurniture", "meetekala", "meettaufik"};
+const auto& kCalls = miravel::test::kVideoCalls;
 
 // The story action each conversation must run on every way through it.
 const std::map<std::string, std::string> kRequiredInstruction = {
