@@ -1,7 +1,8 @@
 // The widest lines of the shipped conversations, in each of the seven languages, shown in the
 // real dialogue box on the paper band and on the tablet: the text wraps inside the box, the
 // band keeps its place at the bottom of the window and the call keeps to the tablet's screen.
-// A screenshot of the widest German and Japanese lines goes to the build folder.
+// Screenshots of the widest German and Japanese lines and the widest French call go to the
+// build folder.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -153,6 +154,7 @@ TEST_F(DialogueFit, TheWidestLinesOfEveryLanguageFitTheBandAndTheTablet) {
                 EXPECT_LE(box->text_label()->get_combined_minimum_size().y, text.size.y + 0.5) << "the line is cut";
                 EXPECT_TRUE(panel.grow(1).encloses(text)) << "the line spills out of the box";
                 if (i == 0 && !call && (lang == "de" || lang == "ja")) screenshot("dialogue_widest_" + lang + ".png");
+                if (i == 0 && call && lang == "fr") screenshot("dialogue_widest_call_fr.png");
                 close();
             }
         }
