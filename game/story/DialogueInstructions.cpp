@@ -219,4 +219,10 @@ void Dialoguebox::executecode(const std::string& instruction) {
 
 size_t Dialoguebox::instructioncount() { return instructions().size(); }
 
+std::vector<std::string> Dialoguebox::instructionnames() {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : instructions()) names.push_back(name);
+    return names;
+}
+
 }  // namespace miravel

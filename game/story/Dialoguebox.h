@@ -82,8 +82,9 @@ public:
     // The instruction runner, on `codexec`: runs the instruction's part that acts at once and
     // keeps its part for after the conversation. A name the game does not know does nothing.
     void executecode(const std::string& instruction);
-    // How many instructions the runner knows.
+    // How many instructions the runner knows, and their names.
     static size_t instructioncount();
+    static std::vector<std::string> instructionnames();
 
     void ready() override;
     void process(double dt) override;

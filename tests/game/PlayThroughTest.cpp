@@ -23,6 +23,7 @@
 #include "game/app/NewGame.h"
 #include "game/hud/HUD.h"
 #include "game/hud/HarvestButton.h"
+#include "game/story/Dialoguebox.h"
 #include "game/story/Objectives.h"
 #include "game/zones/Economix.h"
 #include "game/zones/Footprint.h"
@@ -418,6 +419,22 @@ TEST_F(PlayThrough, AnEveningAtHomeClaimsAnObjectiveNightFallsAndSleepBringsDayT
     EXPECT_EQ(gs.objectives[0]["status"].as_string(), "done");
     EXPECT_FALSE(hud("%achievementpanel")->is_visible());
     EXPECT_FALSE(cleo->is_visible());
+
+    // The level reached brings Dylan to the shack; his introduction holds the clock until
+    // it is read, and hands out the bug jars.
+    auto* talk = tree->get_node_as<Dialoguebox>("Game/UIpopups/Dialoguebox");
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(hands.await_dialogue(talk)) << "Dylan introduces himself";
+    EXPECT_TRUE(mv::array_has(gs.events, "meetdylan"));
+    const auto said = hands.read_through(talk);
+    EXPECT_FALSE(said.empty());
+    run_for(1.0);
+    EXPECT_TRUE(mv::array_has(gs.tech, "bugjars"));
+    // With the jars given, Anabel explains how the doblex are fed.
+    ASSERT_TRUE(hands.await_dialogue(talk)) << "the bug jars explained";
+    EXPECT_TRUE(mv::array_has(gs.events, "explainbugjars"));
+    EXPECT_FALSE(hands.read_through(talk).empty());
+    EXPECT_EQ(gs.gamestatus, "game");
 
     // On to the night, a game minute for each second.
     auto* sleep = hud<mv::BaseButton>("%sleepbutton");
