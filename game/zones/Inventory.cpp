@@ -90,6 +90,7 @@ Spec<TextureButton> editorbutton(const char* name, const char* glyph, double siz
 Spec<TextureRect> fill(const char* name) {
     return std::move(node<TextureRect>(name).set([](TextureRect& t) {
         t.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+        t.set_expand(true);  // the slot decides the size, not the picture
         t.set_stretch_mode(TextureRect::Stretch::KeepAspectCentered);
         t.set_mouse_filter(MouseFilter::Ignore);
     }));
@@ -97,7 +98,7 @@ Spec<TextureRect> fill(const char* name) {
 
 Spec<ObjectPanel> slotspec() {
     return std::move(node<ObjectPanel>("objectpanel").set([](ObjectPanel& b) {
-        b.set_custom_minimum_size({84, 84});
+        b.set_custom_minimum_size({80, 80});
         b.set_style(ButtonStyle::Normal, slotstyle("#FFF6DA", "#D9C29A"));
         b.set_style(ButtonStyle::Hover, slotstyle("#FFFBEA", "#F6C85F"));
         b.set_style(ButtonStyle::Pressed, slotstyle("#F1E4C4", "#C9A97A"));
@@ -115,7 +116,7 @@ Spec<ObjectPanel> slotspec() {
             c.set_mouse_filter(MouseFilter::Ignore);
         }).children(fill("ObjTex"), fill("mask1"), fill("mask2"), fill("mask3"))),
         node<Control>("amount").set([](Control& c) {
-            c.set_position({54, 58});
+            c.set_position({50, 54});
             c.set_size({28, 22});
             c.set_mouse_filter(MouseFilter::Ignore);
         }).children(node<Panel>("amount").set([](Panel& p) {
@@ -126,20 +127,24 @@ Spec<ObjectPanel> slotspec() {
             hudstyle::number_label(l, 14);
             l.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
         }))),
-        editorbutton("recycle", "recycle", 28).set([](TextureButton& b) {
-            b.set_position({56, 2});
-            b.set_size({26, 26});
+        node<TextureButton>("recycle").set([](TextureButton& b) {
+            // Thrown away, not stored: the trash can of walls and floors.
+            b.set_normal_texture(Texture::load("Icons/trashcan-small.png"));
+            b.set_expand(true);
+            b.set_stretch_mode(TextureRect::Stretch::KeepAspectCentered);
+            b.set_position({54, 2});
+            b.set_size({24, 24});
         }).on(&BaseButton::pressed, [](TextureButton& b) {
             if (auto* slot = dynamic_cast<ObjectPanel*>(b.get_parent())) slot->_on_recycle_pressed();
         }),
         node<TextureRect>("lock").set([](TextureRect& t) {
             hudstyle::fitted_picture(t, "Icons/lock.png", 30);
-            t.set_position({27, 27});
+            t.set_position({25, 25});
             t.set_mouse_filter(MouseFilter::Ignore);
             t.hide();
         }),
         node<Control>("bottom").set([](Control& c) {
-            c.set_position({4, 58});
+            c.set_position({4, 54});
             c.set_size({50, 22});
             c.set_mouse_filter(MouseFilter::Ignore);
         }).children(node<TextureRect>("frogs").set([](TextureRect& t) {
@@ -345,8 +350,8 @@ void Inventory::activateinventory() {
     const bool editing = gs.editoron;
     if (auto* sp = get_node_as<Control>("spacer")) sp->set_custom_minimum_size({editing ? 10.0 : 115.0, 0});
     if (auto* p = get_node_as<Control>("%InvPanel")) p->set_position({editing ? 10.0 : 115.0, 8});
-    if (auto* t = get_node_as<CanvasItem>("%bugjartab")) t->set_self_modulate(kDimmed);
-    if (auto* t = get_node_as<CanvasItem>("%furnituretab")) t->set_self_modulate(Color(1, 1, 1, 1));
+    // It opens on the object tab, also after a jar was taken out of the jar tab.
+    _on_furnituretab_pressed();
     if (auto* sc = get_node_as<ScrollContainer>("%ScrollContainer")) sc->set_v_scroll(0);
     show();
     fade(1.0, 0.3);
@@ -564,7 +569,7 @@ void Inventory::dragobject(const std::string& scene, const std::string& type, in
 
 Task Inventory::pickup(Ref<Node> obj) {
     co_await wait(0.5);
-    if (auto* f = dynamic_cast<FurnitureObject*>(obj.get())) parts::switchmover(f->mover.get(), true);
+    if (obj) parts::switchmover(obj->get_node("objectmover"), true);
 }
 
 void Inventory::recycleobject(const std::string& type, const Dictionary& data) {
@@ -685,11 +690,11 @@ void Inventory::register_scene() {
                     filterbutton("none", "inv-filter-all"), filterbutton("frogs", "inv-filter-frogs"),
                     filterbutton("colors", "inv-filter-colors")),
                 node<ScrollContainer>("ScrollContainer").unique().set([](ScrollContainer& s) {
-                    s.set_custom_minimum_size({460, 540});
+                    s.set_custom_minimum_size({460, 522});
                     s.set_v_size_flags(SIZE_EXPAND_FILL);
                 }).children(node<GridContainer>("InvGrid").unique().set([](GridContainer& g) {
                     g.set_columns(5);
-                    g.set_h_separation(9);
+                    g.set_h_separation(7);
                     g.set_v_separation(8);
                 })),
                 node<Control>("Bugjarpanel").unique().set([](Control& c) {

@@ -135,3 +135,27 @@ TEST_F(Pieces, TheFirstPlacementOfATypeGrantsItsReputationOnce) {
     ASSERT_TRUE(again);
     EXPECT_EQ(dynamic_cast<FurnitureObject*>(again)->reputation, 0);
 }
+
+TEST_F(Pieces, APieceStandsOnFloorsButKeepsOffOtherPiecesAndPlants) {
+    load("stonefloor", lattice(44, 2));
+    load("well", lattice(40, -4));
+    load("reeds", lattice(48, 2));
+    frames(2);
+    const PlaceCase cases[] = {
+        {"armchair", lattice(44, 2), true, "a chair on a floor"},
+        {"armchair", lattice(40, -4), false, "a chair in a well"},
+        {"armchair", lattice(48, 2), false, "a chair on a plant"},
+        {"armchair", lattice(46, -1), true, "a chair on open ground"},
+    };
+    for (const PlaceCase& c : cases) {
+        auto* piece = carry<FurnitureObject>(c.type, c.at);
+        ASSERT_TRUE(piece) << c.why;
+        piece->checkoverlaps();
+        EXPECT_EQ(piece->placeable, c.placeable) << c.why;
+        piece->manualplace();
+        EXPECT_EQ(piece->placed, c.placeable) << c.why;
+        if (c.placeable) EXPECT_EQ(gamestate().homeobj.back()["objdata"]["state"].as_string(), "placed") << c.why;
+        piece->queue_free();
+        frames(1);
+    }
+}

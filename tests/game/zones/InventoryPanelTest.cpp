@@ -140,3 +140,71 @@ TEST_F(InventoryPanel, NewRecordIdsFollowTheLargestNumberOfTheZone) {
     };
     for (const Case& c : cases) EXPECT_EQ(Inventory::allocateID(c.list, c.zone), c.id) << c.zone;
 }
+
+TEST_F(InventoryPanel, AJarTakenOutAndSentBackIsOneJarAgain) {
+    GameState& gs = gamestate();
+    gs.inventory.clear();
+    gs.tech.push_back("bugjars");
+    for (int i = 0; i < 2; ++i) gs.inventory.push_back(mv::Array{"flyjar", mv::Dictionary()});
+    panel->activateinventory();
+    panel->_on_bugjartab_pressed();
+    mv::Node* jars = panel->get_node("%Bugjars");
+    auto* fly = dynamic_cast<ObjectPanel*>(jars->get_node("flyjar"));
+    ASSERT_TRUE(fly);
+    EXPECT_EQ(fly->quantity, 2);
+    EXPECT_FALSE(fly->is_disabled());
+    auto* beetle = dynamic_cast<ObjectPanel*>(jars->get_node("beetlejar"));
+    ASSERT_TRUE(beetle);
+    EXPECT_TRUE(beetle->is_disabled()) << "none held";
+    fly->_on_ObjectPanel_pressed();
+    ASSERT_EQ(gs.jarsout.size(), 1u);
+    int held = 0;
+    for (const mv::Variant& e : gs.inventory) held += e[0].as_string() == "flyjar";
+    EXPECT_EQ(held, 1);
+    run_for(0.7);
+    auto* jar = dynamic_cast<IInsectJar*>(furniture->get_children().back());
+    ASSERT_TRUE(jar);
+    jar->_on_InvButton_pressed();
+    frames(2);
+    held = 0;
+    for (const mv::Variant& e : gs.inventory) held += e[0].as_string() == "flyjar";
+    EXPECT_EQ(held, 2) << "back once, not twice";
+    EXPECT_TRUE(gs.jarsout.empty());
+}
+
+TEST_F(InventoryPanel, JarSlotsFollowTheZonesKnownAndTheZoneOnScreen) {
+    struct Case {
+        std::vector<const char*> tech;
+        const char* zone;
+        std::vector<std::string> kinds;  // slots 1 to 8
+        std::vector<bool> locked;
+    } cases[] = {
+        {{"bugjars"}, "home",
+         {"flyjar", "caterjar", "beetlejar", "dragonjar", "unknownjar4", "unknownjar5", "unknownjar6", "unknownjar7"},
+         {false, false, false, false, true, true, true, true}},
+        {{"bugjars", "mangrove"}, "mangrove",
+         {"flyjar", "caterjar", "beetlejar", "dragonjar", "cicadajar", "jewelbugjar", "unknownjar6", "unknownjar7"},
+         {true, true, true, true, false, false, true, true}},
+        {{}, "home",
+         {"flyjar", "caterjar", "beetlejar", "dragonjar", "unknownjar4", "unknownjar5", "unknownjar6", "unknownjar7"},
+         {true, true, true, true, true, true, true, true}},
+    };
+    GameState& gs = gamestate();
+    for (const Case& c : cases) {
+        gs.tech.clear();
+        for (const char* t : c.tech) gs.tech.push_back(t);
+        gs.location = c.zone;
+        gs.inventory.clear();
+        for (const char* j : {"flyjar", "caterjar", "beetlejar", "dragonjar", "cicadajar", "jewelbugjar"})
+            gs.inventory.push_back(mv::Array{j, mv::Dictionary()});
+        panel->populateslots();
+        mv::Node* jars = panel->get_node("%Bugjars");
+        for (size_t i = 0; i < 8; ++i) {
+            auto* s = dynamic_cast<ObjectPanel*>(jars->get_child(static_cast<int>(i)));
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s->name(), c.kinds[i]) << c.zone << " slot " << i;
+            EXPECT_EQ(s->is_disabled(), c.locked[i]) << c.zone << " slot " << i;
+        }
+    }
+    gs.location = "home";
+}
