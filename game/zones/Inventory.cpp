@@ -8,6 +8,7 @@
 #include "engine/core/SceneTree.h"
 #include "engine/core/Tween.h"
 #include "engine/render/Camera2D.h"
+#include "engine/input/InputMap.h"
 #include "engine/io/Files.h"
 #include "engine/io/Translation.h"
 #include "engine/ui/Containers.h"
@@ -339,6 +340,21 @@ void Inventory::ready() {
     if (auto* b = get_node_as<Button>("%pagemore")) b->pressed.connect(this, [this] { pagemore(); });
     if (auto* b = get_node_as<Button>("%OKButton")) b->pressed.connect(this, [this] { OKrecycle(); });
     if (auto* b = get_node_as<Button>("%NOButton")) b->pressed.connect(this, [this] { NOrecycle(); });
+}
+
+void Inventory::input(const InputEvent& ev) {
+    if (!is_visible()) return;
+    auto mapped = [](const char* action) { return InputMap::singleton().has_action(action); };
+    if (mapped("padB") && ev.is_action_released("padB")) {
+        _CloseButton_pressed();
+    } else if (mapped("padL") && ev.is_action_pressed("padL") && currenttab == "bugjars") {
+        _on_furnituretab_pressed();
+    } else if (mapped("padR") && ev.is_action_pressed("padR") && currenttab == "furniture") {
+        _on_bugjartab_pressed();
+    } else if (mapped("padX") && ev.is_action_released("padX") && currenttab == "furniture" && !displayedinv.empty()) {
+        for (auto& s : slots_)
+            if (s && s->has_focus()) s->_on_recycle_pressed();
+    }
 }
 
 void Inventory::fade(double to, double seconds) { create_tween(this)->tween_property(this, "modulate:a", to, seconds); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Variant.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "game/hud/HudParts.h"
@@ -89,6 +90,9 @@ public:
     static bool removeunit(const std::string& type, const mv::Dictionary& slotdata);
 
     void ready() override;
+    // The pad's buttons while the panel is up: B closes it, L and R change the tab, X throws
+    // away the focused slot's unit.
+    void input(const mv::InputEvent& ev) override;
 
 private:
     void showpage();
