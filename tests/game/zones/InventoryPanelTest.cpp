@@ -208,3 +208,20 @@ TEST_F(InventoryPanel, JarSlotsFollowTheZonesKnownAndTheZoneOnScreen) {
     }
     gs.location = "home";
 }
+
+TEST_F(InventoryPanel, TheMiniTutorialsOpeningTakesTheBathItselfAndLeavesTheRestAlone) {
+    GameState& gs = gamestate();
+    gs.satchelversion = true;
+    gs.inventory.clear();
+    gs.homeobj.clear();
+    gs.inventory.push_back(mv::Array{"log", mv::Dictionary()});
+    gs.inventory.push_back(mv::Array{"bath", mv::Dictionary()});
+    gs.tutorial.push_back("minituto-invopened");
+    panel->activateinventory();
+    slot(0)->_on_ObjectPanel_pressed();  // whichever slot: the tutorial places the bath
+    ASSERT_EQ(gs.inventory.size(), 1u);
+    EXPECT_EQ(gs.inventory[0][0].as_string(), "log");
+    EXPECT_FALSE(mv::array_has(gs.tutorial, "minituto-invopened"));
+    EXPECT_FALSE(panel->is_visible());
+    EXPECT_TRUE(gs.homeobj.empty()) << "nothing was taken out";
+}
