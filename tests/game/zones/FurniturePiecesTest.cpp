@@ -159,3 +159,16 @@ TEST_F(Pieces, APieceStandsOnFloorsButKeepsOffOtherPiecesAndPlants) {
         frames(1);
     }
 }
+
+TEST_F(Pieces, OnlyThePhotoQuestTypesMarkWhereTheCameraLooks) {
+    auto* bath = carry<FurnitureObject>("bath", lattice(44, 2));
+    auto* log = carry<FurnitureObject>("log", lattice(46, -3));
+    ASSERT_TRUE(bath && log);
+    bath->manualplace();
+    log->manualplace();
+    ASSERT_TRUE(bath->placed && log->placed);
+    EXPECT_EQ(bath->UIrect.size, mv::Vector2(20, 20));
+    const mv::Vector2 centre = bath->get_node_as<mv::Node2D>("centerpos")->get_global_transform_with_canvas().xform(mv::Vector2());
+    EXPECT_EQ(bath->UIrect.position, centre - mv::Vector2(10, 10));
+    EXPECT_EQ(log->UIrect.size, mv::Vector2(0, 0)) << "not a photo quest's piece";
+}
