@@ -673,6 +673,38 @@ def build(item):
     return "\n".join(svg), (w, h), (-left, -top), (a, b), masks
 
 
+# The furniture sets the shops sell whole: three of their pieces side by side on one picture,
+# which also makes the set's icon.
+SETS = {"kidset": ["kidcrib", "kidteepee", "kidpool"], "ironset": ["ironcouch", "ironlamp", "ironchair"],
+        "rusticset": ["rusticbench", "rusticlamp", "rusticchair"]}
+
+
+def build_set(name, members, items):
+    parts, pts = [], []
+    dx = 0.0
+    for m in members:
+        item = next(it for it in items if it["name"] == m)
+        fn, mat, a, b = plan(m)
+        roles, _ = colours_of(item, mat)
+        p = Piece(name + "-" + m, roles)
+        fn(p, mat)
+        xs = [q[0] for q in p.pts]
+        shift = dx - min(xs)
+        parts.append('<g transform="translate(%.1f 0)">' % shift + "\n".join(p.items) + "</g>")
+        pts += [(x + shift, y) for x, y in p.pts]
+        dx = max(xs) + shift + 2
+    left = math.floor(min(q[0] for q in pts) - 6)
+    right = math.ceil(max(q[0] for q in pts) + 6)
+    top = math.floor(min(q[1] for q in pts) - 6)
+    bottom = math.ceil(max(q[1] for q in pts) + 6)
+    svg = ['<svg xmlns="http://www.w3.org/2000/svg" width="{{W}}" height="{{H}}" viewBox="0 0 {{W}} {{H}}">',
+           '<!-- %s: made by tools/furnituregen from three of its pieces -->' % name,
+           '<g transform="translate(%d %d)">' % (-left, -top)]
+    svg += parts
+    svg += ["</g>", "</svg>", ""]
+    return "\n".join(svg), (right - left, bottom - top)
+
+
 def main():
     items = json.load(open(os.path.join(ROOT, "res", "Objects", "objectdata.json")))
     pieces = [it for it in items if it.get("objscene") == "Furniture/furniture"]
@@ -688,6 +720,14 @@ def main():
             out["also"] = [{"out": "Furniture/images/{{name}}/mask%d.png" % m, "frames": [{"layer": m}], "tint": True}
                            for m in masks]
         outputs.append(out)
+    os.makedirs(os.path.join(OUT, "sets"), exist_ok=True)
+    for name, members in SETS.items():
+        svg, size = build_set(name, members, items)
+        with open(os.path.join(OUT, "sets", name + ".svg"), "w") as f:
+            f.write(svg)
+        outputs.append({"out": "Furniture/images/sets/{{name}}.png", "template": "furniture/sets/%s.svg" % name,
+                        "size": list(size), "frames": [{"layer": 0}], "params": {"name": name},
+                        "icon": {"out": "Furniture/icontextures/{{name}}.png", "frame": 0}})
     manifest = {
         "_note": "Made by tools/furnituregen/furnituregen.py from the item table; run it again after adding a piece. "
                  "Furniture/images/NAME/body.png is the piece (its anchor the footprint's bottom vertex), maskN.png its "
