@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/DrawTree.h"
+#include "engine/render/Effects.h"
 #include "engine/render/Sprite.h"
 #include "game/app/App.h"
 #include "game/core/GameState.h"
@@ -110,11 +111,28 @@ inline void plain_sdl_loop(benchmark::State& state, int w, int h) {
         const mv::Rect2 lr = s->get_rect();
         const mv::Transform2D xf = s->get_global_transform_with_canvas();
         const mv::Vector2 a = xf.xform(lr.position), b = xf.xform(lr.position + lr.size);
-        copies.push_back({tex,
-                          {int(sr.position.x), int(sr.position.y), int(sr.size.x), int(sr.size.y)},
-                          {float(std::min(a.x, b.x)), float(std::min(a.y, b.y)), float(std::abs(b.x - a.x)),
-                           float(std::abs(b.y - a.y))},
-                          (a.x > b.x) != s->is_flipped_h()});
+        const Copy copy{tex,
+                        {int(sr.position.x), int(sr.position.y), int(sr.size.x), int(sr.size.y)},
+                        {float(std::min(a.x, b.x)), float(std::min(a.y, b.y)), float(std::abs(b.x - a.x)),
+                         float(std::abs(b.y - a.y))},
+                        (a.x > b.x) != s->is_flipped_h()};
+        copies.push_back(copy);
+        // Each shown colour mask is one more picture over the same place.
+        if (auto* masked = dynamic_cast<mv::MaskSprite*>(s))
+            for (const auto& layer : masked->get_layers()) {
+                if (!layer.visible || !layer.texture) continue;
+                SDL_Texture*& ltex = made[layer.texture.get()];
+                if (!ltex) {
+                    SDL_Surface* src = layer.texture->image().to_surface();
+                    ltex = SDL_CreateTextureFromSurface(ren, src);
+                    SDL_FreeSurface(src);
+                    SDL_SetTextureBlendMode(ltex, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(ltex, SDL_ScaleModeLinear);
+                }
+                Copy tinted = copy;
+                tinted.tex = ltex;
+                copies.push_back(tinted);
+            }
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(ren, 100, 128, 76, 255);

@@ -3,7 +3,8 @@
 // them. A frame is what the game loop does: the tree's frame (processing, timers, physics with
 // the overlap refresh) and the drawing of everything. Beside it, in the same run, a plain SDL
 // loop copies as many sprites (the same pictures, frames, places and flips) to a software
-// target of the same size. The goal is at most 1.5 times the plain loop.
+// target of the same size. The goal is at most 1.5 times the plain loop. The furnished zone
+// makes 300 of the 1,000 objects pieces of furniture in their colours, with 30 frogs on them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "game/core/Hooks.h"
 #include "game/app/NewGame.h"
 #include "game/app/Singletons.h"
+#include "game/core/HostContracts.h"
 #include "game/zones/GridSystem.h"
 
 using namespace miravel;
@@ -45,8 +47,10 @@ struct LateGame {
     bench::UserDir dir;
     std::unique_ptr<mv::Renderer> screen;
     std::unique_ptr<mv::SceneTree> tree;
+    int frogs = 0;
 
-    LateGame() {
+    // `furnished`: every third object of ten a coloured piece of furniture, and 30 frogs on them.
+    explicit LateGame(bool furnished = false) {
         mv::Clock::use_simulated(true);
         screen = mv::Renderer::create_software(kW, kH);
         screen->make_current();
@@ -63,12 +67,25 @@ struct LateGame {
         for (const char* p : {"berrybush", "reeds", "cattails", "saltbush", "spinifex", "niaouli", "nipa", "rhizophora",
                               "pandan", "berrybush2", "reeds2", "cattails2"})
             kinds.push_back(p);
-        for (int i = 0; i < kObjects; ++i)
-            gs.homeobj.push_back(mv::Dictionary{
-                {"type", kinds[i % kinds.size()]},
-                {"position", lattice(24 + i % 40, -16 + i / 40)},
-                {"ID", "H" + std::to_string(i)},
-                {"objdata", mv::Dictionary{{"state", "placed"}, {"flip", i % 5 == 0}, {"harvesttimer", 3 + i % 7}}}});
+        // Coloured pieces, frog seats among them, each in colours of its own.
+        const char* const pieces[] = {"armchair", "rattanchair", "woodcouch", "kidteepee", "asianchair", "bamboochair",
+                                      "rusticbench", "ironchair", "boxcouch", "swing", "palletbed", "birdhouse"};
+        for (int i = 0; i < kObjects; ++i) {
+            mv::Dictionary objdata{{"state", "placed"}, {"flip", i % 5 == 0}, {"harvesttimer", 3 + i % 7}};
+            std::string type = kinds[i % kinds.size()];
+            if (furnished && i % 10 < 3) {
+                type = pieces[(i / 10 * 3 + i % 10) % std::size(pieces)];
+                char c1[8], c2[8], c3[8];
+                std::snprintf(c1, sizeof c1, "%02x%02x%02x", (i * 37) % 256, (i * 91) % 256, (i * 53) % 256);
+                std::snprintf(c2, sizeof c2, "%02x%02x%02x", 240 - i % 40, 220 - i % 60, 190);
+                std::snprintf(c3, sizeof c3, "%02x%02x%02x", 90 + i % 100, 140, 200 - i % 90);
+                objdata["data"] = mv::Dictionary{{"mask1", c1}, {"mask2", c2}, {"mask3", c3}};
+            }
+            gs.homeobj.push_back(mv::Dictionary{{"type", type},
+                                                {"position", lattice(24 + i % 40, -16 + i / 40)},
+                                                {"ID", "H" + std::to_string(i)},
+                                                {"objdata", objdata}});
+        }
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
         auto* game = tree->get_node_as<GameScene>("Game");
         for (int i = 0; i < 600 && (i < 30 || game->settingup() || gs.gamestatus != "game"); ++i) frame();
@@ -78,6 +95,15 @@ struct LateGame {
         cam->set_position(lattice(44, -4));
         cam->targetpos = cam->pantarget = cam->get_position();
         for (int i = 0; i < 180; ++i) frame();  // the objects stand, the water has spread, the HUD is in
+        if (furnished) {
+            // Frogs come to the seats, as the ticker lets them one by one.
+            for (mv::Node* host : tree->get_nodes_in_group("frogfurniture")) {
+                if (frogs >= 30) break;
+                if (!host->is_in_group("furniture")) continue;
+                if (auto* f = dynamic_cast<IFrog*>(host->get_node("Frog")); f && f->frogspawn()) ++frogs;
+            }
+            for (int i = 0; i < 90; ++i) frame();  // they have faded in
+        }
         // The first draws upload every picture and make the kept copies (about 110 ms, once per
         // zone visit): left out, so a short run measures the frame the player sees from then on.
         for (int i = 0; i < 3; ++i) {
@@ -97,13 +123,15 @@ struct LateGame {
         SDL_RenderFlush(screen->sdl());
     }
     size_t objects() const {
-        mv::Node* w = tree->get_node("Game/Level/YSort/Wetland");
-        return w ? w->get_child_count() : 0;
+        size_t n = 0;
+        for (const char* layer : {"Game/Level/YSort/Wetland", "Game/Level/YSort/Furniture"})
+            if (mv::Node* w = tree->get_node(layer)) n += w->get_child_count();
+        return n;
     }
 };
 
 void BM_LateGameHomeFrame(benchmark::State& state) {
-    LateGame zone;
+    LateGame zone(state.range(0) != 0);
     for (auto _ : state) {
         zone.frame();
         zone.draw();
@@ -117,8 +145,9 @@ void BM_LateGameHomeFrame(benchmark::State& state) {
     state.counters["kept_copies"] = static_cast<double>(zone.screen->kept_copies());
     state.counters["kept_MB"] = static_cast<double>(zone.screen->kept_copy_bytes()) / (1 << 20);
     state.counters["areas"] = static_cast<double>(mv::PhysicsWorld2D::for_tree(zone.tree.get())->areas().size());
+    state.counters["frogs"] = zone.frogs;
 }
-BENCHMARK(BM_LateGameHomeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LateGameHomeFrame)->ArgName("furnished")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The parts of that frame apart: the tree's frame alone, and the drawing alone.
 void BM_LateGameHomeFrameParts(benchmark::State& state) {
@@ -134,10 +163,10 @@ BENCHMARK(BM_LateGameHomeFrameParts)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benc
 // The sprites the frame draws (every Sprite of its draw order, the same pictures, frames,
 // places and flips), copied by SDL_RenderCopyExF alone.
 void BM_PlainSdlLateGameSprites(benchmark::State& state) {
-    LateGame zone;
+    LateGame zone(state.range(0) != 0);
     zone.draw();  // settles the draw order
     bench::plain_sdl_loop(state, kW, kH);
 }
-BENCHMARK(BM_PlainSdlLateGameSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSdlLateGameSprites)->ArgName("furnished")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
 #include "game/zones/Insect.h"
+#include "game/zones/FlowerBox.h"
 #include "game/zones/InsectJar.h"
+#include "game/zones/Inventory.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ObjectInfo.h"
 #include "game/zones/ObjectMenu.h"
@@ -36,6 +38,8 @@ void register_game_scenes() {
     Insect::register_scene();
     InsectJar::register_scene();
     register_furniture_scenes();
+    Inventory::register_scene();  // before the HUD that holds it
+    FlowerBox::register_scene();
     HUD::register_scene();
     GameScene::register_scene();
     AchievementCard::register_scene();

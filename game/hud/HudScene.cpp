@@ -470,7 +470,7 @@ Spec<Control> bottommenu() {
         }).children(node<HBoxContainer>("Row").set([](HBoxContainer& h) { h.set_separation(12); }).children(
             round("editorstuff", "inventory", 52).set([](TextureButton& b) {
                 b.set_v_size_flags(SIZE_SHRINK_CENTER);
-            }),
+            }).connect(&BaseButton::pressed, "", &HUD::_onInvButton_pressed),
             node<VBoxContainer>("Categories").set([](VBoxContainer& v) {
                 v.set_separation(4);
                 v.set_alignment(BoxAlign::Center);

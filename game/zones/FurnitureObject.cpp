@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/AnimationPlayer.h"
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "engine/core/Tween.h"
@@ -9,12 +10,14 @@
 #include "engine/physics/CollisionShape2D.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/Effects.h"
+#include "engine/ui/Label.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/NodeLookup.h"
 #include "game/zones/ArtIndex.h"
 #include "game/zones/Footprint.h"
 #include "game/zones/GridSystem.h"
+#include "game/zones/JarSpot.h"
 #include "game/zones/PlaceableParts.h"
 
 namespace miravel {
@@ -35,13 +38,55 @@ bool readcolor(const std::string& hex, mv::Color& out) {
     return true;
 }
 
+// Where a frog sits on a piece, by its kind: lying on beds and couches, half in the water of
+// baths and pools, peeking from lamps and houses, cheering on the toys.
+std::string seatpose(const std::string& type) {
+    auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("bed") || has("couch") || has("crib")) return "sleepyfrog";
+    if (has("bath") || has("pool") || has("fountain") || has("well")) return "halffrog";
+    if (has("lamp") || has("teepee")) return "peakingfrog";
+    if (has("slide") || has("seesaw") || has("swing")) return "victoryfrog";
+    return "sittingfrog";
+}
+
 }  // namespace
+
+std::function<std::unique_ptr<mv::Node>(const std::string&)> FurnitureObject::makefrogseat;
+std::function<std::unique_ptr<mv::Node>()> FurnitureObject::makesingleprod;
+
+bool FurnitureObject::photoquesttype(const std::string& type) {
+    static const char* const types[] = {"palletlamp", "rattanlamp", "lamppost", "palletbed", "rattanbed", "rockcouch",
+                                        "bath",       "birdhouse",  "bathsink", "woodlamp",  "woodcouch", "rattanchair"};
+    for (const char* t : types)
+        if (type == t) return true;
+    return false;
+}
+
+std::string FurnitureObject::colortext(const mv::Variant& colour) {
+    if (colour.is_color()) return colour.as_color().to_hex(false);
+    if (!colour.is_string()) return "";
+    std::string h = colour.as_string();
+    if (!h.empty() && h[0] == '#') h.erase(0, 1);
+    if (h.size() == 8) h.resize(6);  // the renderer takes no alpha
+    return h;
+}
+
+int FurnitureObject::maskcount(const std::string& c2, const std::string& c3) {
+    if (c2.empty()) return 1;
+    if (c3.empty()) return 2;
+    return 3;
+}
 
 FurnitureObject::FurnitureObject(std::string name) : mv::Area2D(std::move(name)) { objclass = "furniture"; }
 
 void FurnitureObject::applytype() {
     if (objecttype.empty() || objecttype == applied_) return;
     applied_ = objecttype;
+    for (int& l : masklayer_) l = -1;
+    if (!is_wall() && !is_floor()) {
+        piecetype(has_gamestate() ? gamestate().getItemData(objecttype) : mv::Dictionary());
+        return;
+    }
     const bool floor = is_floor();
     const std::string path = (floor ? floorpictures : wallpictures) + objecttype + ".png";
     const PictureInfo info = ArtIndex::picture(path);
@@ -52,7 +97,7 @@ void FurnitureObject::applytype() {
             masked->clear_layers();
             const std::string mask = (floor ? floorpictures : wallpictures) + objecttype + "_mask.png";
             if (ArtIndex::picture(mask).found) {
-                masked->add_layer(mv::Texture::load(mask), kWhite);
+                masklayer_[1] = masked->add_layer(mv::Texture::load(mask), kWhite);
                 masked->set_layer_visible(0, false);  // until the piece is coloured
             }
         }
@@ -71,6 +116,47 @@ void FurnitureObject::applytype() {
     }
     if (auto* m = menupos_.get()) m->set_position({info.frame_size.x - info.anchor.x + 12, -info.anchor.y * 0.6});
     if (auto* s = sprite_.get()) parts::setcorners(this, *s, topleft, bottomright);
+}
+
+void FurnitureObject::piecetype(const mv::Dictionary& item) {
+    const std::string dir = std::string(piecepictures) + objecttype + "/";
+    const std::string path = dir + "body.png";
+    const PictureInfo info = ArtIndex::picture(path);
+    if (auto* s = sprite_.get()) {
+        footprint::showpicture(*s, path, info);
+        if (auto* masked = dynamic_cast<mv::MaskSprite*>(s)) {
+            masked->clear_layers();
+            // Only the masks the item colours have a layer; each stays off until coloured.
+            const mv::Variant& colors = item["colors"];
+            for (int k = 1; k <= 3; ++k) {
+                const std::string key = "mask" + std::to_string(k);
+                if (!colors.is_dict() || colortext(colors[key]).empty()) continue;
+                masklayer_[k] = masked->add_layer(mv::Texture::load(dir + key + ".png"), kWhite);
+                masked->set_layer_visible(masklayer_[k], false);
+            }
+        }
+    }
+    const int a = info.footprint_a, b = info.footprint_b;
+    parts::setshape(obstacle_.get(), footprint::outline(a, b, -12));
+    const mv::Vector2 tl = -info.anchor, br = info.frame_size - info.anchor;
+    parts::setshape(this, {{tl.x + 8, tl.y + 8}, {br.x - 8, tl.y + 8}, {br.x - 8, 0}, {tl.x + 8, 0}});
+    if (auto* m = menupos_.get()) m->set_position({br.x + 12, tl.y * 0.6});
+    if (auto* s = sprite_.get()) parts::setcorners(this, *s, topleft, bottomright);
+    const mv::Vector2 middle = footprint::centre(a, b);
+    auto* centre = get_node_as<mv::Node2D>("centerpos");
+    if (!centre) centre = create_child<mv::Node2D>("centerpos");
+    centre->set_position(middle + mv::Vector2(0, tl.y * 0.45));
+    if (auto* gain = get_node_as<mv::Node2D>("reputationgain")) gain->set_position({middle.x, -0.7 * info.frame_size.y});
+    if (item["frogs"].as_bool() && !get_node("Frog") && makefrogseat) {
+        mv::Node* seat = add_child(makefrogseat(seatpose(objecttype)));
+        if (auto* n2d = dynamic_cast<mv::Node2D*>(seat)) n2d->set_position(middle + mv::Vector2(0, tl.y * 0.35));
+        auto* spot = create_child<mv::Node2D>("InsectPos");
+        spot->set_position(middle + mv::Vector2(34, -10));
+    }
+    if (item.has("singleprod") && !get_node("singleprod") && makesingleprod) {
+        mv::Node* sign = add_child(makesingleprod());
+        if (auto* n2d = dynamic_cast<mv::Node2D*>(sign)) n2d->set_position({0, tl.y - 24});
+    }
 }
 
 void FurnitureObject::ready() {
@@ -117,22 +203,29 @@ void FurnitureObject::setdata(const mv::Dictionary& objdata) {
     const mv::Variant& colours = objdata["data"];
     if (colours.is_dict() && colours.has("mask1")) {
         data = mv::Dictionary();
-        for (const char* k : {"mask1", "mask2", "mask3"}) data[k] = colours[k].is_string() ? colours[k] : mv::Variant("");
+        for (const char* k : {"mask1", "mask2", "mask3"}) data[k] = colortext(colours[k]);
         updatecolors(data["mask1"].as_string(), data["mask2"].as_string(), data["mask3"].as_string());
     }
     setflip();
     // Walls and floors are sold, not stored.
     if (is_wall() || is_floor()) parts::setdelicon(get_node("Menu/Menu"), "Icons/trashcan-small.png");
+    updateUIrect();
 }
 
-void FurnitureObject::updatecolors(const std::string& c1, const std::string&, const std::string&) {
-    // Walls and floors carry one tint layer; pieces with more masks come with their renderer.
+void FurnitureObject::updatecolors(const std::string& c1, const std::string& c2, const std::string& c3) {
     auto* masked = dynamic_cast<mv::MaskSprite*>(sprite_.get());
-    if (!masked || masked->layer_count() == 0) return;
-    mv::Color c;
-    const bool on = readcolor(c1, c);
-    masked->set_layer_visible(0, on);
-    if (on) masked->set_layer_color(0, c);
+    if (!masked) return;
+    const int used = maskcount(c2, c3);
+    const std::string colours[3] = {c1, c2, c3};
+    for (int k = 1; k <= 3; ++k) {
+        const int layer = masklayer_[k];
+        if (layer < 0 || layer >= masked->layer_count()) continue;
+        // An unused or unreadable mask is transparent: the body shows as drawn.
+        mv::Color c;
+        const bool on = k <= used && readcolor(colours[k - 1], c);
+        masked->set_layer_visible(layer, on);
+        if (on) masked->set_layer_color(layer, c);
+    }
 }
 
 mv::Area2D* FurnitureObject::testarea() { return obstacle_ ? obstacle_.get() : this; }
@@ -259,6 +352,7 @@ void FurnitureObject::objectunselected() {
     set_z_index(0);
     placed = true;
     gs.camdragon = true;
+    updateUIrect();
     if (gs.tutorialON && gs.tutosteps == 3) {
         gs.tutorial.push_back("firstobject");
         gs.editorOFF.emit();
@@ -277,6 +371,7 @@ void FurnitureObject::manualplace() {
     if (auto* sp = dynamic_cast<ISingleProd*>(get_node("singleprod"))) sp->location = gs.location;
     if (reputation > 0 && !mv::array_has(gs.usedfurniture, mv::Variant(objecttype))) {
         gs.usedfurniture.push_back(objecttype);
+        showreputation();
         gs.reputation += reputation;
         gs.totalreputation += reputation;
         gs.check_and_report_level_change("place_furniture");
@@ -307,6 +402,39 @@ void FurnitureObject::setflip() {
 
 void FurnitureObject::editorfrog() {
     if (auto* sign = get_node_as<mv::CanvasItem>("Frog/Editorfrog")) sign->set_visible(gamestate().editoron);
+}
+
+// ---------------------------------------------------------------- reputation, frog seat, photo spot
+
+void FurnitureObject::showreputation() {
+    auto* popup = get_node_as<mv::Node2D>("reputationgain");
+    if (!popup) return;
+    if (auto* amount = popup->get_node_as<mv::Label>("VBox/amount")) amount->set_text("+" + std::to_string(reputation));
+    if (auto* anim = popup->get_node_as<mv::AnimationPlayer>("AnimationPlayer")) anim->play(flipped ? "popup-flipped" : "popup");
+}
+
+bool FurnitureObject::placeinsect(const std::string& jar) {
+    auto* spot = get_node_as<mv::Node2D>("InsectPos");
+    if (!spot || !insectjar.empty()) return false;
+    insectjar = jar;
+    jarspot::lay(this, jar, spot->get_position());
+    if (auto* pic = get_node_as<mv::Node2D>("insectjar")) pic->set_scale({flipped ? -0.7 : 0.7, 0.7});
+    start(jarspot::offer(this, 1.0));
+    return true;
+}
+
+void FurnitureObject::eatinsect() {
+    insectjar.clear();
+    auto* spot = get_node_as<mv::Node2D>("InsectPos");
+    start(jarspot::eaten(this, spot ? spot->get_position() : mv::Vector2()));
+}
+
+void FurnitureObject::updateUIrect() {
+    if (!photoquesttype(objecttype)) return;
+    auto* centre = get_node_as<mv::Node2D>("centerpos");
+    if (!centre || !is_inside_tree()) return;
+    const mv::Vector2 at = centre->get_global_transform_with_canvas().xform(mv::Vector2());
+    UIrect = mv::Rect2(at - mv::Vector2(10, 10), mv::Vector2(20, 20));
 }
 
 void FurnitureObject::deletepiece() {

@@ -15,6 +15,7 @@
 #include "game/zones/Economix.h"
 #include "game/zones/Footprint.h"
 #include "game/zones/Insect.h"
+#include "game/zones/JarSpot.h"
 #include "game/zones/PlaceableParts.h"
 
 namespace miravel {
@@ -402,41 +403,15 @@ mv::Vector2 WetlandObject::jarspot() const {
 
 bool WetlandObject::placeinsect(const std::string& jar) {
     if (!IFrogHost::placeinsect(jar)) return false;
-    if (mv::Node* old = get_node("insectjar")) remove_and_free(old);
-    auto* pic = create_child<mv::Sprite>("insectjar");
-    const std::string path = std::string(Insect::pictures) + jar + "-small.png";
-    // A jar without a picture still takes the spot.
-    if (mv::Files::res_exists(path)) footprint::showpicture(*pic, path, ArtIndex::picture(path));
-    pic->set_position(jarspot());
+    jarspot::lay(this, jar, jarspot());
     showjar();
-    if (has_audioengine()) audioengine().play("placeitem");
-    start(feedfrog());
+    start(jarspot::offer(this, feedwait));
     return true;
-}
-
-// Only a frog that stays a while longer looks at the jar; one about to leave does not start a meal.
-mv::Task WetlandObject::feedfrog() {
-    co_await mv::wait(feedwait);
-    auto* stay = get_node_as<mv::Timer>("Frog/Frogtimer");
-    if (!stay || stay->is_stopped() || stay->time_left() <= 1.5 || insectjar.empty()) co_return;
-    if (auto* f = dynamic_cast<IFrog*>(frog_.get())) f->checkinsectjar();
 }
 
 void WetlandObject::eatinsect() {
     insectjar.clear();
-    start(jareaten());
-}
-
-mv::Task WetlandObject::jareaten() {
-    mv::Ref<mv::CanvasItem> pic(get_node_as<mv::CanvasItem>("insectjar"));
-    if (pic) pic->set_name("eatenjar");  // a new jar may take the spot at once
-    mv::Ref<mv::Particles> stars(add_child(makestars("starsVFX")));
-    stars->set_position(jarspot());
-    stars->restart();
-    if (pic) mv::create_tween(pic.get())->tween_property(pic.get(), "modulate:a", 0.0, 0.3);
-    co_await mv::wait(1.0);
-    if (pic) remove_and_free(pic.get());
-    if (stars) remove_and_free(stars.get());
+    start(jarspot::eaten(this, jarspot()));
 }
 
 void WetlandObject::editorfrog() {

@@ -92,12 +92,10 @@ private:
     mv::Task initialwaterstatus();
     mv::Task checklater(double seconds);
     mv::Task placelater();
-    mv::Task feedfrog();
     mv::Task flyin(mv::Vector2 origin, mv::Vector2 target);
     void createstatetimer();
     mv::Vector2 jarspot() const;
     void showjar();
-    mv::Task jareaten();
     void writerecord(bool restart);
 
     mv::Ref<mv::Sprite> sprite_;

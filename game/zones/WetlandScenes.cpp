@@ -12,25 +12,9 @@ namespace {
 
 using namespace mv;
 
-// The frog seat of a pond: the frog's own scene once it is registered, until then a seat with
-// the children hosts touch (the picture, the editor sign, the stay timer). Frogs sit on
-// ponds in their floating pose.
+// Ponds' frogs float on a lily pad.
 NodeSpec frogseat() {
-    return Spec<Node2D>::from_factory("Frog", [] {
-        std::unique_ptr<Node> frog;
-        if (SceneRegistry::has(frogscene)) frog = SceneRegistry::make(frogscene);
-        if (!frog) {
-            frog = node<Node2D>("Frog")
-                       .prop("visible", false)
-                       .children(node<Sprite>("Frog").prop("modulate:a", 0.0),
-                                 node<Node2D>("Editorfrog").prop("visible", false),
-                                 node<Timer>("Frogtimer").prop("one_shot", true))
-                       .build();
-        }
-        frog->set_name("Frog");
-        frog->set_property("frogtype", "pondfrog");  // a pond's frog floats on a lily pad
-        return frog;
-    });
+    return Spec<Node2D>::from_factory("Frog", [] { return makefrogseat("pondfrog"); });
 }
 
 Spec<WetlandObject> wetlandobject(const char* root, bool pond) {
@@ -62,6 +46,24 @@ Spec<WetlandObject> wetlandobject(const char* root, bool pond) {
 }
 
 }  // namespace
+
+// The frog's own scene once it is registered, until then a seat with the children hosts touch
+// (the picture, the editor sign, the stay timer).
+std::unique_ptr<mv::Node> makefrogseat(const std::string& frogtype) {
+    std::unique_ptr<Node> frog;
+    if (SceneRegistry::has(frogscene)) frog = SceneRegistry::make(frogscene);
+    if (!frog) {
+        frog = node<Node2D>("Frog")
+                   .prop("visible", false)
+                   .children(node<Sprite>("Frog").prop("modulate:a", 0.0),
+                             node<Node2D>("Editorfrog").prop("visible", false),
+                             node<Timer>("Frogtimer").prop("one_shot", true))
+                   .build();
+    }
+    frog->set_name("Frog");
+    frog->set_property("frogtype", frogtype);
+    return frog;
+}
 
 void register_wetland_scenes() {
     SceneRegistry::add(pondscene, wetlandobject("pond", true));

@@ -50,7 +50,7 @@ TEST_F(ItemPictures, EveryIconOfTheDrawnKindsLoads) {
     const json table = read_json(MIRAVEL_SOURCE_DIR "/res/Objects/objectdata.json");
     ASSERT_TRUE(table.is_array());
     const std::set<std::string> scenes = {"Wetlands/Objects/pond", "Wetlands/Objects/plant", "Objects/wall",
-                                          "Objects/floor"};
+                                          "Objects/floor", "Furniture/furniture"};
     int checked = 0;
     for (const auto& rec : table) {
         if (!scenes.count(rec.value("objscene", std::string()))) continue;
@@ -63,7 +63,7 @@ TEST_F(ItemPictures, EveryIconOfTheDrawnKindsLoads) {
         EXPECT_GE(tex->width(), 32) << name << ": icons must read at 32 px";
         ++checked;
     }
-    EXPECT_EQ(checked, 14 + 21 + 5 + 4);
+    EXPECT_EQ(checked, 14 + 21 + 5 + 4 + 102);
 }
 
 // Scene builders find the world picture by the item's name next to its scene key.
@@ -103,7 +103,8 @@ TEST_F(ItemPictures, StandingPicturesStayInsideTheirFrames) {
     int checked = 0;
     for (const auto& [path, info] : index.items()) {
         const bool standing = path.rfind("Wetlands/Objects/pond/", 0) == 0 || path.rfind("Wetlands/Objects/plant/", 0) == 0 ||
-                              path.rfind("Objects/wall/", 0) == 0;
+                              path.rfind("Objects/wall/", 0) == 0 ||
+                              (path.rfind("Furniture/images/", 0) == 0 && path.find("/body.png") != std::string::npos);
         if (!standing) continue;
         SCOPED_TRACE(path);
         const Image img = Image::load((fs::path(MIRAVEL_RES_DIR) / path).string());
@@ -118,7 +119,7 @@ TEST_F(ItemPictures, StandingPicturesStayInsideTheirFrames) {
         }
         ++checked;
     }
-    EXPECT_GE(checked, 14 + 21 + 5);
+    EXPECT_GE(checked, 14 + 21 + 5 + 102);
 }
 
 namespace {

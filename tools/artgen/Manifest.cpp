@@ -283,10 +283,13 @@ std::vector<Job> load_manifest(const std::string& art_dir, const std::string& ma
                 aframes.assign(framesets[af.get<std::string>()].begin(), framesets[af.get<std::string>()].end());
             if (aframes.empty()) aframes.push_back(json::object());
             Job also;
-            if (!build(ctx, aspec, defaults, aframes, "", {}, &also, &error))
+            if (!build(ctx, aspec, defaults, aframes, "", {}, &also, &error)) {
                 errors->push_back(rel + " (" + out + " also): " + error);
-            else
+            } else {
+                // A sibling may be a tint layer of its own (one colour mask of several).
+                if (extra.value("tint", false)) also.post = "mask";
                 jobs.push_back(std::move(also));
+            }
         }
         // A mask is the same picture made white, its shading kept in alpha, for tinting.
         if (spec.contains("mask") && spec["mask"].is_object()) {

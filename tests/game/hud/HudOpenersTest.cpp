@@ -305,4 +305,14 @@ TEST(PanelRegistryTest, ALaterPanelRegistersUnderItsOwnKey) {
     EXPECT_TRUE(console.contains("no panel named nothing"));
 }
 
+TEST_F(HudOpeners, TheBuildBarsBasketOpensTheInventoryToo) {
+    press("%EditorButton");
+    run_for(0.4);
+    ASSERT_TRUE(ui->EditorMode);
+    g_calls.clear();
+    press("%editorstuff");
+    EXPECT_EQ(calls_starting("inventoryopened").size(), 1u);
+    EXPECT_TRUE(at("%Inventory")->is_visible());
+}
+
 }  // namespace miravel::test
