@@ -13,6 +13,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/NewGame.h"
 #include "game/story/Dialoguebox.h"
+#include "game/story/EventCards.h"
 #include "game/story/StoryBuildings.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/ScenePlayFixture.h"
@@ -56,10 +57,24 @@ TEST_F(StoryPlay, ANewGameStartsItsStoryAndTheWetlandsFollowTheFurnitureMission)
     const std::optional<Vector2> shop = storybuildings::walkpoint(game, "Shop");
     ASSERT_TRUE(shop.has_value()) << "the home shop's walk marker";
 
-    // The first pass (step 1 of the ticker, within its first 2.5 s): the first day's card,
-    // which stands in as shown and hands over to Axel.
+    // The first pass (step 1 of the ticker, within its first 2.5 s): the first day's card.
+    // It waits for its click and only then hands over to Axel.
+    auto* card = tree->get_node_as<Events>("Game/UIpopups/Events");
+    ASSERT_NE(card, nullptr);
+    for (int i = 0; i < 6 * 60 && !card->is_visible(); ++i) frame();
+    ASSERT_TRUE(card->is_visible()) << "the first day's card";
+    EXPECT_TRUE(has(gs.events, "firstday")) << "recorded as it shows";
+    EXPECT_EQ(gs.gamestatus, "event");
+    const int steps = gs.tutosteps;
+    run_for(3.0);
+    EXPECT_TRUE(card->is_visible()) << "it waits for the player";
+    EXPECT_FALSE(box->is_visible_in_tree());
+    EXPECT_EQ(gs.tutosteps, steps) << "nothing carried out before the click";
+    shot("story-card-firstday.png");
+    EXPECT_EQ(hands.click_card(), "firstday");
     ASSERT_TRUE(waitfordialogue());
-    EXPECT_TRUE(has(gs.events, "firstday"));
+    EXPECT_FALSE(card->is_visible());
+    EXPECT_EQ(gs.tutosteps, steps + 1);
     EXPECT_TRUE(has(gs.tech, "building"));
     EXPECT_TRUE(has(gs.tutorial, "minituto-phase1"));
     EXPECT_EQ(dynamic_cast<mv::Node2D*>(gs.playernode.get())->get_global_position(), *shop) << "at the shop";
@@ -90,7 +105,7 @@ TEST_F(StoryPlay, ANewGameStartsItsStoryAndTheWetlandsFollowTheFurnitureMission)
 
     // The player's OK on the met objective (the objective checker's claim button) marks it done.
     gs.objectives[0].dict()["status"] = "done";
-    ASSERT_TRUE(waitfordialogue(4.0)) << "the trip to the wetlands is told";
+    ASSERT_TRUE(waitfordialogue(6.0)) << "the trip to the wetlands is told";
     EXPECT_TRUE(has(gs.events, "gowetlands"));
     EXPECT_TRUE(has(gs.tutorial, "minituto-phase2"));
     EXPECT_FALSE(hint()->is_visible_in_tree()) << "the old hint goes";

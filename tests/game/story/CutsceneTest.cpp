@@ -1,0 +1,239 @@
+// The cutscenes in a game tree, played with real mouse clicks on simulated time: each one's
+// lines, its flag and save on the first viewing, and its replay in the journal's viewer,
+// which leaves the game as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Console.h"
+#include "engine/core/SceneBuilder.h"
+#include "game/core/TickerContracts.h"
+#include "game/story/Cutscene.h"
+#include "game/story/CutscenePiece.h"
+#include "tests/game/story/StoryFixture.h"
+
+using namespace miravel;
+using namespace miravel::test;
+
+namespace {
+
+// The game scene root as a cutscene sees it: the zone's next song.
+class SongRoot : public mv::Node, public ISongBox {
+public:
+    SongRoot() : mv::Node("Game") {}
+    int songs = 0;
+    void songbox() override { ++songs; }
+};
+
+// The album's journal viewer.
+class Album : public mv::Control, public ICutsceneViewer {
+public:
+    Album() : mv::Control("Album") {}
+    int stopped = 0;
+    void stopcutscene() override { ++stopped; }
+};
+
+class CutsceneTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        auto game = std::make_unique<SongRoot>();
+        root = game.get();
+        hud = game->create_child<StoryHud>();
+        tree->set_current_scene(std::move(game));
+        GameState& gs = gamestate();
+        gs.events = mv::Array{};
+        gs.wetlandflowers.connect(hud, [this] { heard.push_back(saved() ? "flowers after the save" : "flowers"); });
+    }
+    void run(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    bool saved() const { return std::filesystem::exists(gamestate().save_file_path()); }
+    Cutscene* first_viewing(int n) {
+        gamestate().gamestatus = "cutscene";  // as the story director leaves it
+        std::filesystem::remove(gamestate().save_file_path());
+        auto scene = mv::SceneRegistry::make(Cutscene::member(n)->scene);
+        return dynamic_cast<Cutscene*>(hud->add_child(std::move(scene)));
+    }
+    // Every line read as a player reads it: a click while it types shows it whole, the next
+    // goes on. Returns the lines' texts.
+    std::vector<std::string> read(Cutscene* cut) {
+        std::vector<std::string> lines;
+        const int count = static_cast<int>(Cutscene::member(cut->number())->speakers.size());
+        for (int f = 0; f < 120 && cut->step == 0; ++f) frames(1);
+        for (int i = 1; i <= count; ++i) {
+            EXPECT_EQ(cut->step, i);
+            // A few frames after the click that brought it: the line has only begun.
+            if (i > 1) EXPECT_LT(cut->textbox()->get_percent_visible(), 0.2 / cut->typing_time()) << "line " << i << " starts from nothing";
+            run(0.5);
+            EXPECT_TRUE(cut->is_typing()) << "line " << i;
+            click({640, 300});
+            EXPECT_FALSE(cut->is_typing()) << "line " << i << " is shown whole";
+            EXPECT_EQ(cut->step, i) << "and does not go on";
+            lines.push_back(cut->textbox()->get_text());
+            run(0.3);
+            if (i < count) click({640, 300});
+            run(0.1);
+        }
+        return lines;
+    }
+    void close(Cutscene* cut) {
+        // The close button comes a second after the last line (after the crocodile in the
+        // Billabong), and on the bench once the last line is read and the bird has flown.
+        if (cut->number() == 8) click({640, 300});
+        for (int f = 0; f < 6 * 60 && !cut->closebutton()->is_visible_in_tree(); ++f) frames(1);
+        ASSERT_TRUE(cut->closebutton()->is_visible_in_tree()) << cut->name();
+        click(centre(cut->closebutton()));
+        run(0.6);
+    }
+
+    SongRoot* root = nullptr;
+    StoryHud* hud = nullptr;
+    std::vector<std::string> heard;
+};
+
+TEST_F(CutsceneTest, EachCutscenePlaysItsLinesLeavesItsFlagOnceAndReplaysInTheJournal) {
+    GameState& gs = gamestate();
+    for (const Cutscene::Member& m : Cutscene::members()) {
+        const int n = m.n;
+        SCOPED_TRACE(m.scene);
+        heard.clear();
+        root->songs = 0;
+        Cutscene* cut = first_viewing(n);
+        ASSERT_NE(cut, nullptr);
+        frames(1);
+        EXPECT_LT(cut->get_modulate().a, 0.5) << "it fades in";
+        EXPECT_EQ(cut->textbox()->get_visible_characters(), 0) << "the first line starts from nothing";
+        const int at = cut->step;  // the train and the bench show their text a second late
+        click({640, 300});
+        EXPECT_EQ(cut->step, at) << "a click in the first half second is ignored";
+        if (at > 0) EXPECT_TRUE(cut->is_typing()) << "a click in the first half second is ignored";
+        run(0.5);
+        const std::vector<std::string> lines = read(cut);
+        ASSERT_EQ(lines.size(), m.speakers.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i], mv::translations().tr(m.prefix + std::to_string(i + 1)));
+        EXPECT_TRUE(cut->lasttext);
+        EXPECT_FALSE(mv::array_has(gs.events, Cutscene::flag(n))) << "the flag comes at the close";
+        mv::Ref<Cutscene> alive(cut);
+        close(cut);
+        frames(1);
+        EXPECT_FALSE(alive) << "freed";
+        EXPECT_EQ(std::count(gs.events.begin(), gs.events.end(), mv::Variant(Cutscene::flag(n))), 1);
+        EXPECT_EQ(gs.gamestatus, "game");
+        EXPECT_EQ(saved(), n != 8) << "the epilogue leaves the save to the director";
+        EXPECT_EQ(heard, n == 6 ? std::vector<std::string>{"flowers"} : std::vector<std::string>{})
+            << "the Mangrove's flowers come before the save";
+        EXPECT_EQ(root->songs, 1) << "the zone's next song";
+
+        // The replay: the journal's camera button on the page of its flag.
+        std::filesystem::remove(gs.save_file_path());
+        gs.gamestatus = "album";
+        auto* album = static_cast<Album*>(hud->add_child(std::make_unique<Album>()));
+        auto* viewer = album->create_child<mv::Control>("journalviewport");
+        viewer->set_size({640, 360});
+        Cutscene* again = launchcutscene(Cutscene::flag(n), viewer, album);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->get_parent(), viewer);
+        run(0.6);
+        EXPECT_EQ(read(again).size(), m.speakers.size());
+        close(again);
+        EXPECT_EQ(album->stopped, 1);
+        EXPECT_EQ(std::count(gs.events.begin(), gs.events.end(), mv::Variant(Cutscene::flag(n))), 1) << "no second flag";
+        EXPECT_EQ(gs.gamestatus, "album") << "the status stays the album's";
+        EXPECT_FALSE(saved()) << "a replay does not save";
+        EXPECT_EQ(root->songs, 2) << "the next song after a replay too";
+        album->queue_free();
+        frames(1);
+    }
+}
+
+TEST_F(CutsceneTest, TheFirstCutsceneLeavesTheHudAsItWasAndTheOthersDisableAndEnableIt) {
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        hud->calls.clear();
+        Cutscene* cut = first_viewing(n);
+        run(1.0);
+        read(cut);
+        close(cut);
+        run(1.0);  // the HUD comes back a moment after
+        bool off = false, on = false;
+        for (const std::string& c : hud->calls) {
+            off = off || c == "disactivateUI";
+            on = on || c == "activateUI";
+        }
+        EXPECT_EQ(off, n != 1);
+        EXPECT_EQ(on, n != 1);
+    }
+}
+
+TEST_F(CutsceneTest, TheirPiecesMoveAsTheStoryTells) {
+    // Cutscene 1: flowers with line 2, the children with line 3, the heron busy.
+    Cutscene* one = first_viewing(1);
+    run(1.0);
+    auto* flowers = one->get_node_as<mv::CanvasItem>("BGimg/Flowers");
+    auto* kids = one->get_node_as<mv::CanvasItem>("BGimg/Kids");
+    auto* heron = one->get_node_as<CutscenePiece>("BGimg/heron");
+    ASSERT_TRUE(flowers && kids && heron);
+    EXPECT_EQ(flowers->get_modulate().a, 0.0);
+    click({640, 300});
+    run(0.2);
+    click({640, 300});  // line 2
+    run(2.1);
+    EXPECT_DOUBLE_EQ(flowers->get_modulate().a, 1.0);
+    EXPECT_EQ(kids->get_modulate().a, 0.0);
+    run(2.0);
+    EXPECT_NE(heron->animation(), "") << heron->animation();
+    one->queue_free();
+    frames(1);
+
+    // Cutscene 4: the crocodile rises once the last line has begun, then rests.
+    Cutscene* four = first_viewing(4);
+    run(1.0);
+    auto* croc = four->get_node_as<CutscenePiece>("BGimg/crocodile");
+    ASSERT_NE(croc, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        click({640, 300});
+        run(0.1);
+        click({640, 300});
+        run(0.1);
+    }
+    EXPECT_EQ(four->step, 4);
+    EXPECT_FALSE(croc->is_visible()) << "not at once";
+    run(0.15);
+    EXPECT_TRUE(croc->is_visible());
+    EXPECT_EQ(croc->animation(), "appear");
+    run(1.2);
+    EXPECT_EQ(croc->animation(), "idle");
+    four->queue_free();
+    frames(1);
+
+    // Cutscene 7: the frog hops two seconds into line 5 and Axel sees it.
+    Cutscene* seven = first_viewing(7);
+    run(1.6);
+    auto* frog = seven->get_node_as<CutscenePiece>("BGimg/frog");
+    ASSERT_NE(frog, nullptr);
+    EXPECT_TRUE(frog->is_paused());
+    for (int i = 0; i < 4; ++i) {
+        click({640, 300});
+        run(0.1);
+        click({640, 300});
+        run(0.1);
+    }
+    EXPECT_EQ(seven->step, 5);
+    run(2.1);
+    EXPECT_FALSE(frog->is_paused());
+    EXPECT_TRUE(seven->get_node_as<mv::CanvasItem>("BGimg/axel/surprised")->is_visible());
+    EXPECT_EQ(seven->npcname()->get_text(), mv::translations().tr("AXEL"));
+}
+
+TEST_F(CutsceneTest, AJournalPageWithoutACutscenePlaysNothing) {
+    auto* album = static_cast<Album*>(hud->add_child(std::make_unique<Album>()));
+    auto* viewer = album->create_child<mv::Control>("journalviewport");
+    for (const char* name : {"memorable0", "memorable9", "meetanita", "memorable"}) {
+        mv::ConsoleCapture console;
+        EXPECT_EQ(launchcutscene(name, viewer, album), nullptr) << name;
+        EXPECT_TRUE(console.contains("no cutscene to replay")) << name;
+    }
+    EXPECT_EQ(viewer->get_child_count(), 0u);
+}
+
+}  // namespace
