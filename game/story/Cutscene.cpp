@@ -501,16 +501,16 @@ std::vector<NodeSpec> pieces(int n) {
     if (n == 1) {
         out.push_back(overlay("Flowers", pics + "flowers.png"));
         out.push_back(overlay("Kids", pics + "kids.png"));
-        out.push_back(piece("heron", {1010, 400},
+        out.push_back(piece("heron", {1010, 330},
                             {{"idle", pics + "heron_idle.png", 2, 1.5, true},
                              {"scratch", pics + "heron_scratch.png", 4, 6.0, true},
                              {"headflip", pics + "heron_headflip.png", 4, 5.0, true}}));
     } else if (n == 4) {
-        out.push_back(piece("crocodile", {700, 610},
+        out.push_back(piece("crocodile", {700, 450},
                             {{"idle", pics + "croc_idle.png", 2, 1.5, true}, {"appear", pics + "croc_appear.png", 6, 6.0, false}},
                             false));
     } else if (n == 5) {
-        out.push_back(piece("frog", {760, 520}, {{"catch", pics + "frog_catch.png", 6, 6.7, false}}, false));
+        out.push_back(piece("frog", {780, 420}, {{"catch", pics + "frog_catch.png", 6, 6.7, false}}, false));
     } else if (n == 7) {
         out.push_back(node<Node2D>("axel").prop("position", Vector2(420, 330)).children(
             picture("eyes", {0, -8}, pics + "eye_left/base.png"), mouth({0, 52}, "rest"),
@@ -518,7 +518,7 @@ std::vector<NodeSpec> pieces(int n) {
         out.push_back(node<Node2D>("zuzi").prop("position", Vector2(860, 340)).children(
             picture("eyes", {0, -8}, pics + "eye_right/base.png"), mouth({0, 52}, "rest")));
         out.push_back(node<CutscenePiece>("frog").set([pics](CutscenePiece& p) {
-            p.set_position({640, 585});
+            p.set_position({640, 420});
             p.add("hop", pics + "frog_hop.png", 6, 6.0, true);
             p.play("hop");
             p.pause();

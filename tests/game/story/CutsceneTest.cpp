@@ -10,6 +10,7 @@
 #include "game/core/TickerContracts.h"
 #include "game/story/Cutscene.h"
 #include "game/story/CutscenePiece.h"
+#include "tests/game/story/JournalAlbum.h"
 #include "tests/game/story/StoryFixture.h"
 
 using namespace miravel;
@@ -23,14 +24,6 @@ public:
     SongRoot() : mv::Node("Game") {}
     int songs = 0;
     void songbox() override { ++songs; }
-};
-
-// The album's journal viewer.
-class Album : public mv::Control, public ICutsceneViewer {
-public:
-    Album() : mv::Control("Album") {}
-    int stopped = 0;
-    void stopcutscene() override { ++stopped; }
 };
 
 class CutsceneTest : public WindowFixture {
@@ -127,7 +120,7 @@ TEST_F(CutsceneTest, EachCutscenePlaysItsLinesLeavesItsFlagOnceAndReplaysInTheJo
         // The replay: the journal's camera button on the page of its flag.
         std::filesystem::remove(gs.save_file_path());
         gs.gamestatus = "album";
-        auto* album = static_cast<Album*>(hud->add_child(std::make_unique<Album>()));
+        auto* album = static_cast<JournalAlbum*>(hud->add_child(std::make_unique<JournalAlbum>()));
         auto* viewer = album->create_child<mv::Control>("journalviewport");
         viewer->set_size({640, 360});
         Cutscene* again = launchcutscene(Cutscene::flag(n), viewer, album);
@@ -223,10 +216,66 @@ TEST_F(CutsceneTest, TheirPiecesMoveAsTheStoryTells) {
     EXPECT_FALSE(frog->is_paused());
     EXPECT_TRUE(seven->get_node_as<mv::CanvasItem>("BGimg/axel/surprised")->is_visible());
     EXPECT_EQ(seven->npcname()->get_text(), mv::translations().tr("AXEL"));
+    run(0.5);
+    screenshot("cutscene7-frog.png");
+}
+
+// On the bench the two turn their heads line by line, hold hands on the last one, and look
+// up at the bird before the close button comes.
+TEST_F(CutsceneTest, TheEpilogueTurnsHeadsLineByLineAndEndsWithTheBird) {
+    Cutscene* end = first_viewing(8);
+    auto shown = [end](const char* who) {
+        std::string out;
+        if (mv::Node* figure = end->get_node(std::string("BGimg/") + who))
+            for (mv::Node* part : figure->get_children())
+                if (auto* c = dynamic_cast<mv::CanvasItem*>(part); c && c->is_visible()) out += (out.empty() ? "" : " ") + part->name();
+        return out;
+    };
+    struct Line {
+        int line;
+        const char* axel;
+        const char* zuzi;
+    };
+    const Line lines[] = {
+        {1, "head-base", "head-base armL"},         {2, "head-base", "head-lookaxel armL"},
+        {5, "head-ohreally", "head-lookaxel armL"}, {6, "head-ohreally", "head-base armL"},
+        {8, "head-lookfar", "head-base armL"},      {9, "head-lookfar", "head-lookaxel armL"},
+        {10, "head-ohreally", "head-lookaxel armL"}, {11, "head-ohreally", "head-lookaxel holdhand"},
+    };
+    run(1.1);
+    size_t next = 0;
+    for (int i = 1; i <= 11; ++i) {
+        ASSERT_EQ(end->step, i);
+        if (next < std::size(lines) && lines[next].line == i) {
+            EXPECT_EQ(shown("axel"), lines[next].axel) << "line " << i;
+            EXPECT_EQ(shown("zuzi"), lines[next].zuzi) << "line " << i;
+            ++next;
+        }
+        auto* npc = end->npcname();
+        EXPECT_EQ(npc->get_text(), mv::translations().tr(Cutscene::member(8)->speakers[size_t(i - 1)] == std::string("Zuzi") ? "ZUZI" : "AXEL"));
+        run(0.3);
+        if (i == 11) screenshot("epilogue-holdhand.png");
+        click({640, 300});
+        run(0.1);
+        if (i < 11) click({640, 300});
+        run(0.1);
+    }
+    click({640, 300});
+    run(0.1);
+    auto* bird = end->get_node_as<CutscenePiece>("BGimg/bird");
+    ASSERT_NE(bird, nullptr);
+    EXPECT_TRUE(bird->is_visible());
+    EXPECT_FALSE(end->textbox()->is_visible_in_tree()) << "the text makes way for the bird";
+    run(2.1);
+    EXPECT_EQ(shown("axel"), "head-lookbird");
+    EXPECT_EQ(shown("zuzi"), "head-lookbird holdhand");
+    EXPECT_FALSE(end->closebutton()->is_visible_in_tree());
+    run(3.1);
+    EXPECT_TRUE(end->closebutton()->is_visible_in_tree());
 }
 
 TEST_F(CutsceneTest, AJournalPageWithoutACutscenePlaysNothing) {
-    auto* album = static_cast<Album*>(hud->add_child(std::make_unique<Album>()));
+    auto* album = static_cast<JournalAlbum*>(hud->add_child(std::make_unique<JournalAlbum>()));
     auto* viewer = album->create_child<mv::Control>("journalviewport");
     for (const char* name : {"memorable0", "memorable9", "meetanita", "memorable"}) {
         mv::ConsoleCapture console;
