@@ -274,6 +274,48 @@ TEST_F(CutsceneTest, TheEpilogueTurnsHeadsLineByLineAndEndsWithTheBird) {
     EXPECT_TRUE(end->closebutton()->is_visible_in_tree());
 }
 
+TEST_F(CutsceneTest, WithThePadTheReleaseOfAIsTheClickAndTheLastOneCloses) {
+    auto& map = mv::InputMap::singleton();
+    map.add_action("padA");
+    map.action_add_event("padA", mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));
+    auto pad = [this](bool pressed) {
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, pressed));
+        frames(1);
+    };
+    GameState& gs = gamestate();
+    gs.joypadon = true;
+    Cutscene* cut = first_viewing(2);
+    run(0.1);
+    EXPECT_FALSE(cut->padhint()->is_visible()) << "not at once";
+    run(0.2);
+    EXPECT_TRUE(cut->padhint()->is_visible()) << "0.2 s into the line";
+    run(0.3);
+    pad(true);
+    EXPECT_TRUE(cut->is_typing()) << "a press does nothing";
+    pad(false);
+    EXPECT_FALSE(cut->is_typing()) << "its release shows the line whole";
+    for (int i = 2; i <= 4; ++i) {
+        pad(true);
+        pad(false);
+        EXPECT_EQ(cut->step, i);
+        EXPECT_FALSE(cut->padhint()->is_visible()) << "the hint goes with the line it stood for";
+        run(0.3);
+        pad(true);
+        pad(false);
+    }
+    run(1.1);
+    EXPECT_TRUE(cut->closebutton()->is_visible());
+    EXPECT_FALSE(cut->padhint()->is_visible()) << "the close button's own hint takes over";
+    mv::Ref<Cutscene> alive(cut);
+    pad(true);
+    pad(false);
+    run(0.6);
+    frames(1);
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(mv::array_has(gs.events, "memorable2"));
+    gs.joypadon = false;
+}
+
 TEST_F(CutsceneTest, AJournalPageWithoutACutscenePlaysNothing) {
     auto* album = static_cast<JournalAlbum*>(hud->add_child(std::make_unique<JournalAlbum>()));
     auto* viewer = album->create_child<mv::Control>("journalviewport");

@@ -206,6 +206,28 @@ TEST_F(EventCardsTest, TheTravelButtonsCloseIsTheNormalOne) {
     EXPECT_TRUE(said.empty()) << "closed, not clicked: no conversation";
 }
 
+TEST_F(EventCardsTest, WithThePadTheHintShowsAndAPressOfAIsTheClick) {
+    auto& map = mv::InputMap::singleton();
+    map.add_action("padA");
+    map.action_add_event("padA", mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));
+    GameState& gs = gamestate();
+    gs.joypadon = true;
+    raise("firstnight");
+    ASSERT_TRUE(card->is_visible());
+    EXPECT_TRUE(card->padhint()->is_visible());
+    mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));
+    run(0.6);
+    EXPECT_FALSE(card->is_visible());
+    EXPECT_EQ(gs.gamestatus, "game");
+    gs.joypadon = false;
+    gs.camdragon = false;
+    raise("secondday");
+    EXPECT_FALSE(card->padhint()->is_visible()) << "no pad, no hint";
+    click_card();
+    run(0.6);
+    EXPECT_TRUE(gs.camdragon) << "with the mouse the view may be dragged again";
+}
+
 TEST_F(EventCardsTest, InJapaneseTheCloseLabelReadsClose) {
     gamestate().lang = "ja";
     mv::translations().set_locale("ja");
