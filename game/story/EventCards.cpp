@@ -124,11 +124,17 @@ void Events::setupevent(const std::string& theevent) {
 
 mv::Task Events::show_task() {
     GameState& gs = gamestate();
-    if (frame_) {
-        frame_->set_modulate(mv::Color(1, 1, 1, 0));
-        mv::create_tween(frame_.get())->tween_property(frame_.get(), "modulate:a", 1.0, kFadeIn);
-    }
     show();
+    if (frame_) {
+        // The page opens as the game's panels do: a short ease from a little smaller, and a fade.
+        frame_->set_modulate(mv::Color(1, 1, 1, 0));
+        frame_->set_pivot_offset(frame_->get_size() / 2.0);
+        frame_->set_scale({0.9, 0.9});
+        mv::create_tween(frame_.get())->tween_property(frame_.get(), "modulate:a", 1.0, kFadeIn);
+        mv::Tween* grow = mv::create_tween(frame_.get());
+        grow->set_ease(mv::TweenEase::Out);
+        grow->tween_property(frame_.get(), "scale", mv::Vector2(1, 1), kGrow);
+    }
     waitforclick = true;
     gs.gamestatus = "event";
     gs.disableUI();

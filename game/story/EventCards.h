@@ -40,6 +40,7 @@ class Events : public mv::Control, public IEventCard {
 public:
     static constexpr const char* kScene = "UI/Events";
     static constexpr double kFadeIn = 0.5;
+    static constexpr double kGrow = 0.2;
     static constexpr double kFadeOut = 0.3;
     static constexpr double kCooldown = 0.5;
     static constexpr double kBeforeConsequences = 0.2;
