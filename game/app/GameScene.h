@@ -16,7 +16,7 @@
 
 namespace miravel {
 
-class GameScene : public mv::Control, public ZoneCounters {
+class GameScene : public mv::Control, public ZoneCounters, public ISongBox {
 public:
     static constexpr const char* kSceneKey = "Game";
     static constexpr double kFade = 0.2;
@@ -42,7 +42,7 @@ public:
     const std::string& pendingzone() const { return pending_; }
 
     // Plays the next title of the current zone's playlist.
-    void songbox();
+    void songbox() override;
     // Index of the title songbox plays next in the zone's playlist; -1 for an empty list.
     int64_t nextsong(const std::string& zone);
     void eraseelements();

@@ -32,6 +32,9 @@ public:
     // options buttons while it shows. A HUD without one ignores these.
     virtual void screenclickerON() {}
     virtual void screenclickerOFF() {}
+    // Whether the action menu holds the pad focus, and the pad's way of closing it.
+    virtual bool padactionmenuactive() const { return false; }
+    virtual void triggeractionmenu() {}
     // The window row below which the HUD covers the world at the bottom: the top of the open
     // build bar. Menus in the world keep their buttons above it.
     virtual double clearbottom() const { return std::numeric_limits<double>::infinity(); }

@@ -10,6 +10,13 @@ namespace miravel {
 
 // The living things of the zone on screen, kept by the game scene root `Game`; every zone
 // set-up puts them back to 0.
+// The game scene root as the story reaches it: the zone's next song.
+class ISongBox {
+public:
+    virtual ~ISongBox() = default;
+    virtual void songbox() = 0;
+};
+
 class ZoneCounters {
 public:
     virtual ~ZoneCounters() = default;

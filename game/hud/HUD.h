@@ -74,7 +74,8 @@ public:
     void editoron();
     void editoroff();
     void buildmenu(bool onoff);
-    void triggeractionmenu();
+    void triggeractionmenu() override;
+    bool padactionmenuactive() const override { return joyactionactive; }
     void togglejoyeditor();
     void screenclickerON();
     void screenclickerOFF();

@@ -12,7 +12,7 @@
 #include "game/core/Visibility.h"
 #include "game/hud/HUD.h"
 #include "game/hud/HudParts.h"
-#include "game/hud/PopupTargets.h"
+#include "game/core/PopupTargets.h"
 #include "game/zones/Economix.h"
 
 namespace miravel {

@@ -6,9 +6,8 @@
 #include "game/core/GameCamera.h"
 #include "game/core/GameState.h"
 #include "game/core/Visibility.h"
-#include "game/hud/PopupTargets.h"
+#include "game/core/PopupTargets.h"
 #include "game/story/Dialoguebox.h"
-#include "game/story/EventCards.h"
 #include "game/story/Tutorial.h"
 
 namespace miravel {
@@ -38,7 +37,7 @@ void PopupQueue::enter_tree() {
 }
 
 void PopupQueue::ready() {
-    // The card panel turns card requests into popups itself; until it is drawn the queue does.
+    // The card panel turns card requests into popups itself; without one the queue does, and says so.
     if (has_gamestate())
         gamestate().event.connect(this, [this](const std::string& name) {
             if (!get_node("Events")) addtostack("event", mv::Variant(name));
@@ -113,7 +112,7 @@ void PopupQueue::triggerevent(const mv::Array& event) {
         gamestate().dodialog(payload.as_array());
     } else if (kind == "event") {
         if (auto* card = dynamic_cast<IEventCard*>(get_node("Events"))) card->setupevent(payload.as_string());
-        else eventstandin(payload.as_string(), this);
+        else mv::print_line("UIpopups: no event card for \"" + payload.as_string() + "\"");
     } else if (kind == "tutorial") {
         if (auto* tip = get_node_as<Tutorial>("Tutorial")) tip->popup(payload);
         else mv::print_line("UIpopups: no tip pop-up for " + payload[0].as_string());

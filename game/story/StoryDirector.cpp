@@ -365,8 +365,8 @@ mv::Task StoryDirector::cutscene(int n) {
     if (ui && mv::SceneRegistry::has(key)) {
         ui->add_child(mv::SceneRegistry::make(key));
     } else {
-        // Until the cutscenes are drawn the story goes on as after a cutscene seen at once.
-        mv::print_line("story: no scene " + key + " yet; its flag is recorded as if it had played");
+        // A scene that cannot be made must not hold the story: it goes on as after the cutscene.
+        mv::print_line("story: no scene " + key + "; its flag is recorded as if it had played");
         const std::string flag = "memorable" + std::to_string(n);
         if (!mv::array_has(g.events, flag)) g.events.push_back(flag);
         g.gamestatus = "game";

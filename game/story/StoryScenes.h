@@ -1,4 +1,4 @@
-// Registers the story's scenes: the tip pop-up, the help book and the objectives panel.
+// Registers the story's scenes: the tip pop-up, the help book, the objectives panel, the event card and the cutscenes.
 #pragma once
 
 namespace miravel {

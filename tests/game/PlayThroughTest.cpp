@@ -419,6 +419,10 @@ TEST_F(PlayThrough, AnEveningAtHomeClaimsAnObjectiveNightFallsAndSleepBringsDayT
     EXPECT_EQ(gs.objectives[0]["status"].as_string(), "done");
     EXPECT_FALSE(hud("%achievementpanel")->is_visible());
     EXPECT_FALSE(cleo->is_visible());
+    // The story answers with Dylan's card, which waits for its click, and his welcome.
+    EXPECT_EQ(hands.click_card(), "meetdylan");
+    if (auto* talk = tree->get_node_as<Dialoguebox>("Game/UIpopups/Dialoguebox"); talk && hands.await_dialogue(talk))
+        hands.read_through(talk);
 
     // The level reached brings Dylan to the shack; his introduction holds the clock until
     // it is read, and hands out the bug jars.

@@ -16,6 +16,7 @@
 #include "game/core/GameCamera.h"
 #include "game/core/GameState.h"
 #include "game/story/Dialoguebox.h"
+#include "game/story/EventCards.h"
 #include "game/zones/GridSystem.h"
 #include "game/zones/WetlandObject.h"
 #include "tests/game/zones/EditorInput.h"
@@ -149,6 +150,23 @@ struct PlayerHands {
         for (int i = 0; i < seconds * 60 && !box->is_visible_in_tree(); ++i) frame();
         wait(0.4);  // faded in
         return box->is_visible_in_tree();
+    }
+    // Waits until an event card shows, up to `seconds`, looks at it as it fades in and clicks
+    // it. The card's name, or "" when none came.
+    std::string click_card(double seconds = 6.0) {
+        auto* card = dynamic_cast<Events*>(root()->get_node("Game/UIpopups/Events"));
+        if (!card) return "";
+        for (int i = 0; i < seconds * 60 && !card->is_visible_in_tree(); ++i) frame();
+        if (!card->is_visible_in_tree()) return "";
+        wait(0.6);
+        const std::string name = card->currentevent["name"].as_string();
+        const mv::Vector2 at = card->frame()->get_screen_rect().center();
+        sdl::motion(pointer, at, false);
+        pointer = at;
+        frame();
+        sdl::click(at);
+        frames(2);
+        return name;
     }
     // Plays the conversation on screen to its end: each line typed out, then a click on OK or
     // on the first choice, where they show. Returns the lines seen, in order.

@@ -139,18 +139,21 @@ private:
         while (j < s_.size() && is_name_char(s_[j])) ++j;
         const std::string name = s_.substr(i_, j - i_);
         i_ = j;
-        if (name == "min" || name == "max" || name == "abs") {
+        if (name == "min" || name == "max" || name == "abs" || name == "sin" || name == "cos") {
             if (!eat("(")) {
                 err_ = name + " needs '('";
                 return 0;
             }
             double a = compare();
             double b = a;
-            if (name != "abs") {
+            const bool one = name == "abs" || name == "sin" || name == "cos";
+            if (!one) {
                 if (!eat(",")) err_ = name + " needs two arguments";
                 b = compare();
             }
             if (!eat(")")) err_ = "missing ')'";
+            if (name == "sin") return std::sin(a);  // radians: a swing over a strip of frames
+            if (name == "cos") return std::cos(a);
             return name == "min" ? std::min(a, b) : name == "max" ? std::max(a, b) : std::abs(a);
         }
         auto it = params_.find(name);

@@ -78,10 +78,11 @@ TEST_F(FirstDays, FromTheTitleANewGameTellsItsStoryBuildsSleepsMeetsAFrogAndCont
     EXPECT_EQ(gs.dayingame, 1);
     EXPECT_FALSE(has(gs.events, "gowetlands"));
 
-    // The story's first pass: the first day's card hands over to Axel, whose lesson ends on
+    // The story's first pass: the first day's card, once clicked, hands over to Axel, whose lesson ends on
     // the furniture mission and the first objective.
     Dialoguebox* talk = box();
     ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(hands.click_card(), "firstday") << "the first day's card waits for a click";
     ASSERT_TRUE(hands.await_dialogue(talk)) << "the first day is told";
     EXPECT_TRUE(has(gs.events, "firstday"));
     EXPECT_FALSE(hands.read_through(talk).empty());

@@ -1,7 +1,7 @@
 // The game scene as the popup queue and the notices see it: Game/UI is a HUD that records
 // what it is asked, Game/Camera the real camera, Game/UIpopups the real queue scene with its
 // dialogue box and tip pop-up, plus an event card and a mini tutorial that record what they
-// are asked to open (their real scenes come later).
+// are asked to open in place of the real ones.
 #pragma once
 
 #include <string>
@@ -68,6 +68,8 @@ protected:
         tree->set_current_scene(std::move(game));
         mv::Node* g = tree->current_scene();
         queue = static_cast<PopupQueue*>(g->add_child(mv::SceneRegistry::make(PopupQueue::kScene)));
+        // The queue's own card gives way to one that records what it is asked.
+        if (mv::Node* real = queue->get_node("Events")) (void)queue->remove_child(real);
         card = queue->add_child(std::make_unique<TestEventCard>());
         mini = queue->add_child(std::make_unique<TestMiniTutorial>());
         box = queue->get_node_as<Dialoguebox>("Dialoguebox");

@@ -193,8 +193,8 @@ TEST_F(PopupQueueTest, ABadRequestLeavesTheQueueAndTheNextOneStillOpens) {
     run(2.1);
     EXPECT_TRUE(queue->popupstack.empty());
     EXPECT_THAT(opened(), ElementsAre("mini:journal"));
-    EXPECT_TRUE(console.contains("event card \"heron\": no card panel yet"));
-    EXPECT_TRUE(mv::array_has(gamestate().events, "heron")) << "recorded as a shown card records it";
+    EXPECT_TRUE(console.contains("UIpopups: no event card for \"heron\""));
+    EXPECT_FALSE(mv::array_has(gamestate().events, "heron")) << "nothing shown, nothing recorded";
     EXPECT_TRUE(console.contains("UIpopups: a dialogue request without its six values"));
 }
 

@@ -10,12 +10,22 @@
 #include "engine/core/Console.h"
 #include "engine/core/SceneTree.h"
 #include "game/zones/Economix.h"
+#include "game/story/Cutscene.h"
 #include "tests/game/story/DirectorFixture.h"
 
 using namespace miravel;
 using namespace miravel::test;
 
 namespace {
+
+// The cutscenes' scenes taken out of the registry for one test, and put back.
+struct ScenesAway {
+    ScenesAway() {
+        for (const Cutscene::Member& m : Cutscene::members()) mv::SceneRegistry::remove(m.scene);
+    }
+    ~ScenesAway() { Cutscene::register_scenes(); }
+};
+
 
 using Records = std::vector<std::pair<const char*, const char*>>;
 
@@ -287,7 +297,8 @@ TEST_F(StoryDirectorTest, EndingsWaitForTheLastObjectiveAndTheGame) {
     run_for(1.05);
     EXPECT_TRUE(mv::array_has(gamestate().events, "allisgood"));
 
-    // The epilogue on a later pass; no scene yet: taken as seen, then the last tip.
+    // The epilogue on a later pass; without its scene: taken as seen, then the last tip.
+    const ScenesAway away;
     sent.clear();
     mv::ConsoleCapture console;
     director->narrativeevents();
@@ -390,6 +401,7 @@ TEST_F(StoryDirectorTest, AWaitingPassDoesNotHoldTheNextOnes) {
 // ----------------------------------------------------------------------- cutscenes
 
 TEST_F(StoryDirectorTest, CutsceneBeatsWithoutTheirSceneGoOnAsIfSeen) {
+    const ScenesAway away;
     struct Cut {
         const char* zone;
         const char* record;
@@ -437,7 +449,7 @@ TEST_F(StoryDirectorTest, ARegisteredCutsceneIsAddedUnderTheHudAndRecordsNothing
     EXPECT_FALSE(mv::array_has(gamestate().events, "memorable1"));
     director->narrativeevents();
     EXPECT_EQ(tree->get_node("Game/UI")->find_children_containing("Cutscene").size(), 1u) << "no pass meanwhile";
-    mv::SceneRegistry::remove("Cutscenes/cutscene1");
+    Cutscene::register_scenes();
 }
 
 // ---------------------------------------------------------------------- repetition
