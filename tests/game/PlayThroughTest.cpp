@@ -419,13 +419,10 @@ TEST_F(PlayThrough, AnEveningAtHomeClaimsAnObjectiveNightFallsAndSleepBringsDayT
     EXPECT_EQ(gs.objectives[0]["status"].as_string(), "done");
     EXPECT_FALSE(hud("%achievementpanel")->is_visible());
     EXPECT_FALSE(cleo->is_visible());
-    // The story answers with Dylan's card, which waits for its click, and his welcome.
+    // The story answers with Dylan's card, which waits for its click. The level reached
+    // brings Dylan to the shack; his introduction holds the clock until it is read, and
+    // hands out the bug jars.
     EXPECT_EQ(hands.click_card(), "meetdylan");
-    if (auto* talk = tree->get_node_as<Dialoguebox>("Game/UIpopups/Dialoguebox"); talk && hands.await_dialogue(talk))
-        hands.read_through(talk);
-
-    // The level reached brings Dylan to the shack; his introduction holds the clock until
-    // it is read, and hands out the bug jars.
     auto* talk = tree->get_node_as<Dialoguebox>("Game/UIpopups/Dialoguebox");
     ASSERT_NE(talk, nullptr);
     ASSERT_TRUE(hands.await_dialogue(talk)) << "Dylan introduces himself";
