@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchDirs.h"
+#include "bench/BenchGame.h"
 #include "bench/BenchZone.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
@@ -41,22 +41,9 @@ constexpr int kW = 1280, kH = 720;
 
 mv::Vector2 lattice(int m, int n) { return GridSystem::orthoTOdim({60.0 * m, 60.0 * n}); }
 
-struct LateGame {
-    bench::UserDir dir;
-    std::unique_ptr<mv::Renderer> screen;
-    std::unique_ptr<mv::SceneTree> tree;
-
-    LateGame() {
-        mv::Clock::use_simulated(true);
-        screen = mv::Renderer::create_software(kW, kH);
-        screen->make_current();
-        hooks().window_size = [] { return mv::Vector2(kW, kH); };
-        tree = std::make_unique<mv::SceneTree>();
-        mv::install_gui(*tree);
-        Singletons::install(*tree);
-        register_game_scenes();
+struct LateGame : bench::SoftwareGame {
+    LateGame() : SoftwareGame(kW, kH) {
         GameState& gs = gamestate();
-        newgame(gs);
         // Every kind of the three zones in turn, one per cell of a 40 x 25 patch.
         std::vector<std::string> kinds;
         for (int i = 1; i <= 4; ++i) kinds.push_back("pond" + std::to_string(i));
@@ -69,9 +56,7 @@ struct LateGame {
                 {"position", lattice(24 + i % 40, -16 + i / 40)},
                 {"ID", "H" + std::to_string(i)},
                 {"objdata", mv::Dictionary{{"state", "placed"}, {"flip", i % 5 == 0}, {"harvesttimer", 3 + i % 7}}}});
-        tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
-        auto* game = tree->get_node_as<GameScene>("Game");
-        for (int i = 0; i < 600 && (i < 30 || game->settingup() || gs.gamestatus != "game"); ++i) frame();
+        enter();
         // The view zoomed out over the patch, as a player looks over a full wetland.
         auto* cam = tree->get_node_as<GameCamera>("Game/Camera");
         cam->setzoom(cam->min_zoom);
@@ -84,17 +69,6 @@ struct LateGame {
             frame();
             draw();
         }
-    }
-    ~LateGame() {
-        Singletons::uninstall();
-        tree.reset();
-        hooks().reset();
-        mv::Clock::use_simulated(false);
-    }
-    void frame() { tree->advance(1.0 / 60.0); }
-    void draw() {
-        mv::draw_tree(*tree, *screen, mv::Color(0, 0, 0, 1));
-        SDL_RenderFlush(screen->sdl());
     }
     size_t objects() const {
         mv::Node* w = tree->get_node("Game/Level/YSort/Wetland");

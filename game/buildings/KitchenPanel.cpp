@@ -260,9 +260,6 @@ void KitchenPanel::UpdateRecipes() {
             if (slot2->get_parent_control()) slot2->get_parent_control()->show();
         }
     }
-    for (auto* s : {slot1, slot2})
-        if (s && s->get_parent())
-            if (auto* l = s->get_parent()->get_node_as<mv::Label>("amount")) l->set_text("");
     if (auto* name = get_node_as<mv::Label>("%RecipePanel/Margins/Recipe/selector/RecipeName")) name->set_text(r.name);
     slot1should = r.slot1;
     slot2should = r.slot2;
@@ -560,8 +557,11 @@ mv::Task KitchenPanel::result() {
     slot1is.clear();
     slot2is.clear();
     for (const char* n : {"slot1img", "slot2img"})
-        if (auto* s = part<mv::Node>(n))
+        if (auto* s = part<mv::Node>(n)) {
             if (auto* check = s->get_node_as<mv::CanvasItem>("check")) check->hide();
+            if (mv::Node* p = s->get_parent())
+                if (auto* l = p->get_node_as<mv::Label>("amount")) l->set_text("");
+        }
 }
 
 // ------------------------------------------------------------------ K12, K13 close, help
