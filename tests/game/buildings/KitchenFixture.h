@@ -47,20 +47,6 @@ protected:
         return c ? c->get_screen_rect().center() : mv::Vector2{};
     }
 
-    // The pointer travels from `from` to `to` with the button held, a few frames a step.
-    void drag(mv::Vector2 from, mv::Vector2 to) {
-        push_motion(from);
-        frames(2);
-        push_button(true, from);
-        frames(2);
-        for (int i = 1; i <= 6; ++i) {
-            push_motion(from + (to - from) * (i / 6.0));
-            frames(2);
-        }
-        frames(3);  // the pot sees the token over it
-        push_button(false, to);
-        frames(2);
-    }
     // An ingredient carried from its shelf place into the pot.
     void carry(const std::string& material) { drag(centre("ingredientshelf/" + material + "/img"), centre("CookingPos")); }
     // Chooses recipe `index` (browsing right) and `quantity`, then confirms.
