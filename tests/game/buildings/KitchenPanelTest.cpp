@@ -7,6 +7,7 @@
 
 #include "engine/core/AnimationPlayer.h"
 #include "engine/core/Timer.h"
+#include "engine/io/Translation.h"
 #include "engine/physics/Area2D.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Shapes.h"
@@ -166,8 +167,13 @@ TEST_F(Kitchen, TheRayFollowsTheMirrorsHeights) {
     };
     auto* m1 = part<MirrorSlider>("mirror1");
     auto* m2 = part<MirrorSlider>("mirror2");
+    auto* stage = part("Stage");
+    // At the stage's own size and scaled down into a smaller window, the same paths.
+    for (double scale : {1.0, 0.75})
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "sun " << c.sundirection << " mirrors " << c.m1 << ", " << c.m2);
+        SCOPED_TRACE(::testing::Message() << "scale " << scale << " sun " << c.sundirection << " mirrors " << c.m1 << ", " << c.m2);
+        stage->set_scale({scale, scale});
+        stage->set_position({(1280 - 1280 * scale) / 2, (720 - 720 * scale) / 2});
         kitchen->sundirection = c.sundirection;
         m1->set_value(c.m1);
         m2->set_value(c.m2);
@@ -377,4 +383,56 @@ TEST_F(Kitchen, TheHintArrowsShowOnceInAGame) {
     EXPECT_EQ(part("intothepot"), nullptr);
     EXPECT_EQ(part("knobarrow"), nullptr);
     EXPECT_EQ(part("mirrorarrow"), nullptr);
+}
+
+TEST_F(Kitchen, OneCloseInFiveBringsTheHedgehog) {
+    mv::Node* ui = tree().get_node("Game/UI");
+    int hedgehogs = 0;
+    gamestate().hedgehog.connect(ui, [&] { ++hedgehogs; });
+    constexpr int kCloses = 100;
+    for (int i = 0; i < kCloses; ++i) {
+        auto* k = dynamic_cast<KitchenPanel*>(ui->add_child(mv::SceneRegistry::make(KitchenPanel::kScene)));
+        frames(1);
+        k->_on_CloseButton_pressed();
+        frames(1);
+    }
+    EXPECT_GE(hedgehogs, 8);
+    EXPECT_LE(hedgehogs, 35);
+    EXPECT_EQ(gamestate().gamestatus, "game");
+}
+
+TEST_F(Kitchen, TheTutorialsOpenTheHelpBookAtTheKitchen) {
+    GameState& gs = gamestate();
+    // The phone's mini tutorial, second phase: berries topped up to 10 and the book open.
+    gs.satchelversion = true;
+    gs.tutorial.push_back("minituto-phase2");
+    gs.storage["berries"] = 4;
+    ASSERT_NE(open_kitchen(), nullptr);
+    EXPECT_EQ(kitchen->ingredients["berries"].as_int(), 10);
+    EXPECT_EQ(part<mv::Label>("ingredientshelf/berries/Label")->get_text(), "10");
+    ASSERT_NE(kitchen->get_node("Permatutorial"), nullptr);
+    kitchen->HelpButton_pressed();
+    kitchen->_on_CloseButton_pressed();
+    run_for(0.5);
+    mv::array_erase(gs.tutorial, "minituto-phase2");
+
+    // The classic tutorial at its kitchen step.
+    gs.tutorialON = true;
+    gs.tutosteps = 28;
+    ASSERT_NE(open_kitchen(), nullptr);
+    EXPECT_EQ(gs.tutosteps, 29);
+    EXPECT_TRUE(mv::array_has(gs.tutorial, "kitchen"));
+    EXPECT_NE(kitchen->get_node("Permatutorial"), nullptr);
+}
+
+TEST_F(Kitchen, TheBookReadsInTheCjkFont) {
+    gamestate().storage["berries"] = 20;
+    gamestate().storage["reeds"] = 9;
+    mv::translations().set_locale("ja");
+    ASSERT_NE(open_kitchen(), nullptr);
+    press(part("reciperight"));
+    run_for(0.3);
+    EXPECT_EQ(part<mv::Label>("RecipePanel/Margins/Recipe/selector/RecipeName")->get_displayed_text(), "ベリーキャンディ");
+    shot("kitchen-book-ja.png");
+    mv::translations().set_locale("en");
 }
