@@ -22,6 +22,7 @@
 #include "game/buildings/SunRay.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
+#include "game/core/Visibility.h"
 #include "game/story/Permatutorial.h"
 #include "game/zones/Economix.h"
 
@@ -104,8 +105,7 @@ void KitchenPanel::ready() {
     UpdateRecipes();
     _update_quantity(product_quantity);
 
-    if (mv::Node* ui = get_parent())
-        if (auto* harvest = dynamic_cast<mv::CanvasItem*>(ui->get_node("%HarvestPanel"))) harvest->hide();
+    if (mv::Node* ui = get_parent()) set_node_visible(ui->get_node("%HarvestPanel"), false);
     gs.disableUI();
 
     if (gs.tutorialON && gs.tutosteps == 28 && !flagged("kitchen")) kitchentutorial();
@@ -388,7 +388,7 @@ mv::Task KitchenPanel::flyin(std::string ingredient) {
     tw->parallel()->tween_property(pic, "scale", mv::Vector2(0, 0), 0.3);
     co_await mv::until(tw->finished);
     pic->queue_free();
-    useingredient();
+    putinpot(ingredient, false);
     ingredientmoving = false;
 }
 
@@ -404,9 +404,11 @@ void KitchenPanel::_on_InsidePanButton_exited(mv::Area2D*) {
     ingredientready = false;
 }
 
-void KitchenPanel::useingredient() {
+void KitchenPanel::useingredient() { putinpot(selectedtype, true); }
+
+// A flown ingredient goes in without touching the hand: one may be dragged meanwhile.
+void KitchenPanel::putinpot(const std::string& sel, bool fromhand) {
     const int c = chosen_quantity;
-    const std::string sel = selectedtype;
     auto fill = [this](const char* img, int amount) {
         auto* s = part<mv::CanvasItem>(img);
         if (!s) return;
@@ -438,13 +440,15 @@ void KitchenPanel::useingredient() {
     } else {
         return;  // not wanted here: it stays in hand
     }
-    ingredient_selected = false;
-    selectedtype.clear();
     play("dropinthehotpot");
     if (auto* anim = get_node_as<mv::AnimationPlayer>("AnimationPlayer")) anim->stop(false);
-    if (auto* token = part<mv::Control>("selectedingredient")) {
-        token->hide();
-        token->set_position({0, 0});
+    if (fromhand) {
+        ingredient_selected = false;
+        selectedtype.clear();
+        if (auto* token = part<mv::Control>("selectedingredient")) {
+            token->hide();
+            token->set_position({0, 0});
+        }
     }
     update_ingredients();
     if (slot1is == slot1should && slot2is == slot2should) {
@@ -577,8 +581,7 @@ void KitchenPanel::_on_CloseButton_pressed() {
     if (!gs.joypadon) gs.openactionpanel.emit();
     if (mv::OS::get_name() != "NX") mv::Input::set_default_cursor_shape(mv::CursorShape::Arrow);
     if (closerng().randi_range(0, 9) < 2) gs.hedgehog.emit();
-    if (mv::Node* ui = get_parent())
-        if (auto* harvest = dynamic_cast<mv::CanvasItem*>(ui->get_node("%HarvestPanel"))) harvest->show();
+    if (mv::Node* ui = get_parent()) set_node_visible(ui->get_node("%HarvestPanel"), true);
     gs.enableUI();
     queue_free();
 }

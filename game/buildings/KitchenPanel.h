@@ -138,6 +138,7 @@ private:
     mv::Vector2 stagepoint(const mv::Control* c) const;  // the centre of `c` in the stage
     void arrow(const char* name, const char* flag);
     void stick_mirrors();
+    void putinpot(const std::string& material, bool fromhand);
 
     WorkshopRun run_;
     bool choosing_ = true;

@@ -20,6 +20,7 @@
 #include "game/buildings/KitchenPanel.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
+#include "game/core/Visibility.h"
 #include "game/story/StoryStyle.h"
 #include "game/zones/Economix.h"
 
@@ -83,8 +84,7 @@ void WorkshopPanel::ready() {
     for (const std::string& p : workshopproducts(member.workshop)) products[p] = stockcount(gs.products, p);
     recipes = workshoprecipes(member.workshop);
     currentrecipe = 0;
-    if (mv::Node* ui = get_parent())
-        if (auto* harvest = dynamic_cast<mv::CanvasItem*>(ui->get_node("%HarvestPanel"))) harvest->hide();
+    if (mv::Node* ui = get_parent()) set_node_visible(ui->get_node("%HarvestPanel"), false);
     gs.disableUI();
     writelabels();
     for (const std::string& m : workshopmaterials(member.workshop)) {
@@ -261,7 +261,7 @@ mv::Task WorkshopPanel::shelfinvites() {
 void WorkshopPanel::ingredient_pressed(const mv::InputEvent& ev, const std::string& ingredient) {
     const auto* mb = ev.as<mv::InputEventMouseButton>();
     if (!mb || mb->button_index != mv::MOUSE_BUTTON_LEFT || !mb->pressed) return;
-    if (!ingredientavailable || gamestep != 0 || stockcount(ingredients, ingredient) <= 0) return;
+    if (!ingredientavailable || gamestep != 0 || stockcount(ingredients, ingredient) <= 0 || doubleclicking) return;
     selectedingredient = ingredient;
     play("takefromshelves");
     auto* token = part<mv::TextureRect>("Ingredient");

@@ -12,6 +12,7 @@
 #include "engine/render/Particles.h"
 #include "engine/render/Shapes.h"
 #include "game/core/GameState.h"
+#include "game/core/Visibility.h"
 #include "game/zones/Economix.h"
 #include "tests/game/buildings/KitchenFixture.h"
 
@@ -56,6 +57,7 @@ TEST_F(Kitchen, OpensFromItsKeyWithTheWorkingCopiesAndTheLargestBatch) {
     EXPECT_EQ(kitchen->name(), "kitchenpanel");
     EXPECT_EQ(gs.gamestatus, "kitchen");
     EXPECT_TRUE(gs.panelopen());
+    EXPECT_FALSE(node_visible(tree().get_node("Game/UI")->get_node("%HarvestPanel"))) << "the harvest panel makes way";
     EXPECT_TRUE(kitchen->cookbook_open);
     EXPECT_EQ(part<mv::Label>("ingredientshelf/berries/Label")->get_text(), "17");
     // Browsing: jam 2, candy 0 (two reeds), cattail hearts capped at 100; back from the first is the third.
@@ -435,4 +437,44 @@ TEST_F(Kitchen, TheBookReadsInTheCjkFont) {
     EXPECT_EQ(part<mv::Label>("RecipePanel/Margins/Recipe/selector/RecipeName")->get_displayed_text(), "ベリーキャンディ");
     shot("kitchen-book-ja.png");
     mv::translations().set_locale("en");
+}
+
+// A drag begun while another ingredient flies keeps its own ingredient: the flown one fills its
+// slot, the one in hand goes in where it is let go.
+TEST_F(Kitchen, AnIngredientFlyingAndOneInHandEachFillTheirOwnSlot) {
+    GameState& gs = gamestate();
+    gs.storage["berries"] = 20;
+    gs.storage["reeds"] = 9;
+    ASSERT_NE(open_kitchen(), nullptr);
+    choose(1, 2);  // candy: 10 berries and 6 reeds for two
+    const mv::Vector2 berries = centre("ingredientshelf/berries/img");
+    push_motion(berries);
+    frames(1);
+    push_button(true, berries);
+    frames(1);
+    push_button(false, berries);
+    frames(1);
+    SDL_Event e = sdl::button_event(true, berries);
+    e.button.clicks = 2;
+    SDL_PushEvent(&e);
+    frames(1);
+    push_button(false, berries);
+    frames(1);
+    ASSERT_TRUE(kitchen->ingredientmoving) << "the berries fly";
+    const mv::Vector2 reeds = centre("ingredientshelf/reeds/img"), pot = centre("CookingPos");
+    push_motion(reeds);
+    frames(1);
+    push_button(true, reeds);
+    frames(1);
+    EXPECT_TRUE(kitchen->ingredient_selected);
+    push_motion(pot);
+    run_for(0.8);  // the berries land meanwhile
+    EXPECT_EQ(kitchen->slot1is, "berries");
+    EXPECT_EQ(kitchen->ingredients["berries"].as_int(), 10);
+    EXPECT_EQ(kitchen->selectedtype, "reeds") << "the hand still holds the reeds";
+    push_button(false, pot);
+    frames(2);
+    EXPECT_EQ(kitchen->slot2is, "reeds");
+    EXPECT_EQ(kitchen->ingredients["reeds"].as_int(), 3);
+    EXPECT_TRUE(kitchen->ready_to_cook);
 }
