@@ -478,3 +478,22 @@ TEST_F(Kitchen, AnIngredientFlyingAndOneInHandEachFillTheirOwnSlot) {
     EXPECT_EQ(kitchen->ingredients["reeds"].as_int(), 3);
     EXPECT_TRUE(kitchen->ready_to_cook);
 }
+
+TEST_F(Kitchen, TheKitchenFitsAWindowOfAnotherShape) {
+    options.width = 1024;
+    options.height = 768;
+    restart();
+    ASSERT_TRUE(settle());
+    gamestate().storage["berries"] = 12;
+    ASSERT_NE(open_kitchen(), nullptr);
+    const mv::Rect2 stage = part("Stage")->get_screen_rect();
+    EXPECT_LE(stage.size.x, 1024 + 0.5);
+    EXPECT_LE(stage.size.y, 768 + 0.5);
+    EXPECT_NEAR(stage.position.x + stage.size.x / 2, 512, 1.0) << "centred";
+    EXPECT_NEAR(stage.position.y + stage.size.y / 2, 384, 1.0);
+    light(0, 2);
+    to_the_pot();
+    EXPECT_TRUE(kitchen->sunraydone) << "the mirrors aim as well in a smaller window";
+    run_for(0.8);
+    shot("kitchen-ray-1024x768.png");
+}
