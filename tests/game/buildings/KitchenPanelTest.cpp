@@ -7,6 +7,7 @@
 
 #include "engine/core/AnimationPlayer.h"
 #include "engine/core/Timer.h"
+#include "engine/input/InputMap.h"
 #include "engine/io/Translation.h"
 #include "engine/physics/Area2D.h"
 #include "engine/render/Particles.h"
@@ -496,4 +497,40 @@ TEST_F(Kitchen, TheKitchenFitsAWindowOfAnotherShape) {
     EXPECT_TRUE(kitchen->sunraydone) << "the mirrors aim as well in a smaller window";
     run_for(0.8);
     shot("kitchen-ray-1024x768.png");
+}
+
+TEST_F(Kitchen, WithAPadAIsTheRulersButtonWhileItCooksAndBDoesNotLeaveARun) {
+    GameState& gs = gamestate();
+    gs.storage["berries"] = 12;
+    ASSERT_NE(open_kitchen(), nullptr);
+    light(0, 2);
+    to_the_pot();
+    ASSERT_TRUE(kitchen->bonuspossible);
+    // The pad's A and B as the pad settings bind them.
+    auto& map = mv::InputMap::singleton();
+    map.add_action("padA");
+    map.action_add_event("padA", mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_A, true));
+    map.add_action("padB");
+    map.action_add_event("padB", mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_B, true));
+    gs.joypadon = true;
+    run_for(0.6);
+    kitchen->get_node_as<mv::Timer>("clocktimer")->paused = true;
+    auto* roll = part<RulerGame>("Ruler")->get_node_as<mv::AnimationPlayer>("AnimationPlayer");
+    for (bool green : {false, true}) {
+        SCOPED_TRACE(green);
+        roll->seek(green ? 0.22 : 0.42);
+        roll->pause();
+        frames(3);
+        const int before = kitchen->bonusquantity;
+        sdl::pad_a();
+        frames(2);
+        EXPECT_EQ(kitchen->bonusquantity, before + (green ? 1 : 0));
+        EXPECT_EQ(kitchen->chosen_quantity, 2) << "the quantity stays";
+        run_for(1.0);
+    }
+    mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, mv::JOY_BUTTON_B, true));
+    frames(2);
+    EXPECT_EQ(gs.gamestatus, "kitchen") << "a run once confirmed is not left";
+    EXPECT_NE(tree().get_node("Game/UI/kitchenpanel"), nullptr);
+    gs.joypadon = false;
 }
