@@ -51,6 +51,7 @@ WorkshopMember workshopmember(const std::string& workshop) {
     } else if (workshop == "grovekitchen") {
         m.productlabels = {"syrupamount", "chipsamount", "cakeamount"};
         m.countsprodlog = false;
+        m.rightclickinflight = false;
     } else if (workshop == "batik") {
         m.productlabels = {"scarfamount", "shirtamount", "dressamount"};
         m.runseconds = 0;  // the press animation ends the run
@@ -86,6 +87,7 @@ void WorkshopPanel::ready() {
     currentrecipe = 0;
     if (mv::Node* ui = get_parent()) set_node_visible(ui->get_node("%HarvestPanel"), false);
     gs.disableUI();
+    if (member.prepare) member.prepare(*this);
     writelabels();
     for (const std::string& m : workshopmaterials(member.workshop)) {
         if (auto* b = part<mv::BaseButton>(m + "button")) {
@@ -528,8 +530,8 @@ void WorkshopPanel::input(const mv::InputEvent& ev) {
     if (mb->button_index == mv::MOUSE_BUTTON_LEFT && !mb->pressed && !doubleclicking) {
         if (ingredientready) useingredient();
         else drop_back_ingredient();
-    } else if (mb->button_index == mv::MOUSE_BUTTON_RIGHT && mb->pressed) {
-        drop_back_ingredient();
+    } else if (mb->button_index == mv::MOUSE_BUTTON_RIGHT && mb->pressed && (!doubleclicking || member.rightclickinflight)) {
+        drop_back_ingredient();  // a flying one then puts nothing into the machine
     }
 }
 

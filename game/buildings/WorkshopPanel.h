@@ -36,8 +36,10 @@ struct WorkshopMember {
     bool countsprodlog = true;             // the Mangrove kitchen does not
     bool closesound = false;               // "closepanel" on exit (basketry)
     double machinescale = 0.7;
+    bool rightclickinflight = true;        // a right click takes back a flying ingredient (not the Mangrove kitchen)
     // Member steps: the machine's start (after gamestep 2 is set) and the preludes of the bonus
     // award and of the result. Empty steps do nothing.
+    std::function<void(WorkshopPanel&)> prepare;  // at opening: night background, thermometer, ...
     std::function<void(WorkshopPanel&)> startmachine;
     std::function<void(WorkshopPanel&)> bonusprelude;
     std::function<void(WorkshopPanel&)> resultprelude;

@@ -141,3 +141,36 @@ TEST_F(Workshops, LeavingDuringARunChangesNothingAndTheFadingPanelTakesNoClick) 
     EXPECT_EQ(gs.storage["spinifex"].as_int(), 30);
     EXPECT_EQ(gs.products["spices"].as_int(), 1);
 }
+
+TEST_F(Workshops, ARightClickTakesBackAFlyingIngredientExceptInTheMangroveKitchen) {
+    GameState& gs = gamestate();
+    gs.storage["nipa"] = 30;
+    gs.storage["rhizophora"] = 30;
+    gs.storage["pandan"] = 30;
+    for (const char* workshop : {"batik", "grovekitchen"}) {
+        SCOPED_TRACE(workshop);
+        ASSERT_NE(open(workshop), nullptr);
+        press(part("start"));
+        run_for(1.2);
+        const std::string first = panel->recipes[0].slot1;
+        const mv::Vector2 at = centre(first + "button");
+        click(at);
+        SDL_Event e = sdl::button_event(true, at);
+        e.button.clicks = 2;
+        SDL_PushEvent(&e);
+        frames(1);
+        push_button(false, at);
+        frames(1);
+        ASSERT_TRUE(panel->doubleclicking) << "it flies";
+        SDL_Event r = sdl::button_event(true, at);
+        r.button.button = SDL_BUTTON_RIGHT;
+        SDL_PushEvent(&r);
+        frames(1);
+        run_for(1.2);
+        const bool keeps = std::string(workshop) == "grovekitchen";
+        EXPECT_EQ(panel->slot1is, keeps ? first : "") << (keeps ? "the Mangrove kitchen ignores it" : "taken back");
+        EXPECT_EQ(panel->ingredients[first].as_int(), keeps ? 30 - panel->recipes[0].quantity1 * panel->chosenquantity() : 30);
+        panel->_on_Exit_pressed();
+        run_for(0.5);
+    }
+}
