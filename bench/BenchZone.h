@@ -22,6 +22,7 @@
 #include "engine/render/DrawTree.h"
 #include "engine/render/Effects.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/TextureRect.h"
 #include "game/app/App.h"
 #include "game/core/GameState.h"
 #include "game/app/Singletons.h"
@@ -83,8 +84,9 @@ struct HomeZone {
     }
 };
 
-// Runs the benchmark loop: one clear and one copy per sprite of the engine's last draw order.
-inline void plain_sdl_loop(benchmark::State& state, int w, int h) {
+// Runs the benchmark loop: one clear and one copy per sprite of the engine's last draw order;
+// with `pictures`, the interface's pictures (TextureRects) count as sprites too.
+inline void plain_sdl_loop(benchmark::State& state, int w, int h, bool pictures = false) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surface);
     struct Copy {
@@ -95,10 +97,7 @@ inline void plain_sdl_loop(benchmark::State& state, int w, int h) {
     };
     std::map<const mv::Texture*, SDL_Texture*> made;
     std::vector<Copy> copies;
-    for (mv::CanvasItem* item : mv::last_draw_order()) {
-        auto* s = dynamic_cast<mv::Sprite*>(item);
-        if (!s || !s->get_texture()) continue;
-        const mv::Texture* t = s->get_texture().get();
+    auto copy = [&](const mv::Texture* t, mv::Rect2 sr, mv::Rect2 lr, const mv::Transform2D& xf, bool flipped) {
         SDL_Texture*& tex = made[t];
         if (!tex) {
             SDL_Surface* src = t->image().to_surface();
@@ -107,32 +106,29 @@ inline void plain_sdl_loop(benchmark::State& state, int w, int h) {
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         }
-        const mv::Rect2 sr = s->get_source_rect();
-        const mv::Rect2 lr = s->get_rect();
-        const mv::Transform2D xf = s->get_global_transform_with_canvas();
         const mv::Vector2 a = xf.xform(lr.position), b = xf.xform(lr.position + lr.size);
-        const Copy copy{tex,
-                        {int(sr.position.x), int(sr.position.y), int(sr.size.x), int(sr.size.y)},
-                        {float(std::min(a.x, b.x)), float(std::min(a.y, b.y)), float(std::abs(b.x - a.x)),
-                         float(std::abs(b.y - a.y))},
-                        (a.x > b.x) != s->is_flipped_h()};
-        copies.push_back(copy);
-        // Each shown colour mask is one more picture over the same place.
-        if (auto* masked = dynamic_cast<mv::MaskSprite*>(s))
-            for (const auto& layer : masked->get_layers()) {
-                if (!layer.visible || !layer.texture) continue;
-                SDL_Texture*& ltex = made[layer.texture.get()];
-                if (!ltex) {
-                    SDL_Surface* src = layer.texture->image().to_surface();
-                    ltex = SDL_CreateTextureFromSurface(ren, src);
-                    SDL_FreeSurface(src);
-                    SDL_SetTextureBlendMode(ltex, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(ltex, SDL_ScaleModeLinear);
-                }
-                Copy tinted = copy;
-                tinted.tex = ltex;
-                copies.push_back(tinted);
-            }
+        copies.push_back({tex,
+                          {int(sr.position.x), int(sr.position.y), int(sr.size.x), int(sr.size.y)},
+                          {float(std::min(a.x, b.x)), float(std::min(a.y, b.y)), float(std::abs(b.x - a.x)),
+                           float(std::abs(b.y - a.y))},
+                          (a.x > b.x) != flipped});
+    };
+    for (mv::CanvasItem* item : mv::last_draw_order()) {
+        if (auto* s = dynamic_cast<mv::Sprite*>(item); s && s->get_texture()) {
+            copy(s->get_texture().get(), s->get_source_rect(), s->get_rect(), s->get_global_transform_with_canvas(),
+                 s->is_flipped_h());
+            // Each shown colour mask is one more picture over the same place.
+            if (auto* masked = dynamic_cast<mv::MaskSprite*>(s))
+                for (const auto& layer : masked->get_layers())
+                    if (layer.visible && layer.texture)
+                        copy(layer.texture.get(), s->get_source_rect(), s->get_rect(),
+                             s->get_global_transform_with_canvas(), s->is_flipped_h());
+        } else if (auto* r = dynamic_cast<mv::TextureRect*>(item); pictures && r && r->get_texture()) {
+            mv::Rect2 dest, src;
+            r->get_draw_rects(dest, src);
+            if (dest.has_area() && src.has_area())
+                copy(r->get_texture().get(), src, dest, r->get_global_transform_with_canvas(), r->is_flipped_h());
+        }
     }
     for (auto _ : state) {
         SDL_SetRenderDrawColor(ren, 100, 128, 76, 255);

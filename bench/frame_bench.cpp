@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchDirs.h"
+#include "bench/BenchGame.h"
 #include "bench/BenchZone.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneTree.h"
@@ -43,24 +43,12 @@ constexpr int kW = 1280, kH = 720;
 
 mv::Vector2 lattice(int m, int n) { return GridSystem::orthoTOdim({60.0 * m, 60.0 * n}); }
 
-struct LateGame {
-    bench::UserDir dir;
-    std::unique_ptr<mv::Renderer> screen;
-    std::unique_ptr<mv::SceneTree> tree;
+struct LateGame : bench::SoftwareGame {
     int frogs = 0;
 
     // `furnished`: every third object of ten a coloured piece of furniture, and 30 frogs on them.
-    explicit LateGame(bool furnished = false) {
-        mv::Clock::use_simulated(true);
-        screen = mv::Renderer::create_software(kW, kH);
-        screen->make_current();
-        hooks().window_size = [] { return mv::Vector2(kW, kH); };
-        tree = std::make_unique<mv::SceneTree>();
-        mv::install_gui(*tree);
-        Singletons::install(*tree);
-        register_game_scenes();
+    explicit LateGame(bool furnished = false) : SoftwareGame(kW, kH) {
         GameState& gs = gamestate();
-        newgame(gs);
         // Every kind of the three zones in turn, one per cell of a 40 x 25 patch.
         std::vector<std::string> kinds;
         for (int i = 1; i <= 4; ++i) kinds.push_back("pond" + std::to_string(i));
@@ -86,9 +74,7 @@ struct LateGame {
                                                 {"ID", "H" + std::to_string(i)},
                                                 {"objdata", objdata}});
         }
-        tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
-        auto* game = tree->get_node_as<GameScene>("Game");
-        for (int i = 0; i < 600 && (i < 30 || game->settingup() || gs.gamestatus != "game"); ++i) frame();
+        enter();
         // The view zoomed out over the patch, as a player looks over a full wetland.
         auto* cam = tree->get_node_as<GameCamera>("Game/Camera");
         cam->setzoom(cam->min_zoom);
@@ -110,17 +96,6 @@ struct LateGame {
             frame();
             draw();
         }
-    }
-    ~LateGame() {
-        Singletons::uninstall();
-        tree.reset();
-        hooks().reset();
-        mv::Clock::use_simulated(false);
-    }
-    void frame() { tree->advance(1.0 / 60.0); }
-    void draw() {
-        mv::draw_tree(*tree, *screen, mv::Color(0, 0, 0, 1));
-        SDL_RenderFlush(screen->sdl());
     }
     size_t objects() const {
         size_t n = 0;

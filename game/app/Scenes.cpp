@@ -3,6 +3,7 @@
 #include "game/app/App.h"
 #include "game/app/Introscene.h"
 #include "game/app/TitleScene.h"
+#include "game/buildings/KitchenPanel.h"
 #include "game/hud/NoticeScenes.h"
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
@@ -45,6 +46,7 @@ void register_game_scenes() {
     AchievementCard::register_scene();
     register_notice_scenes();
     FrogPanel::register_scene();
+    KitchenPanel::register_scene();
 }
 
 }  // namespace miravel

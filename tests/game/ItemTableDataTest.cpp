@@ -150,7 +150,7 @@ const std::vector<Kind>& kinds() {
         {"jar", kJars, "Wetlands/Insects/jar",
          {{"name", Json::Str}, {"objscene", Json::Str}, {"objtex", Json::Str}}, {}},
         {"product", kProducts, nullptr,
-         {{"name", Json::Str}, {"objtex", Json::Str}, {"value", Json::Int}}, {}},
+         {{"name", Json::Str}, {"objtex", Json::Str}, {"value", Json::Int}, {"text", Json::Str}}, {}},
         {"flower", {"flower"}, "Mangrove/vegetation/groveflower",
          {{"name", Json::Str}, {"objscene", Json::Str}, {"objtex", Json::Str}, {"value", Json::Int}},
          {}},
@@ -305,7 +305,8 @@ TEST(ItemTableData, ProductsHaveNoScene) {
         const json* rec = findItem(name);
         ASSERT_NE(rec, nullptr) << name;
         EXPECT_FALSE(rec->contains("objscene")) << name;
-        EXPECT_EQ(rec->size(), 3u) << name;
+        EXPECT_EQ(rec->size(), 4u) << name;
+        EXPECT_EQ(rec->value("text", std::string()), "desc-" + name) << name << " is described";
     }
 }
 

@@ -95,6 +95,18 @@ struct PlayerHands {
         ASSERT_LT(screen(world).distance_to(middle), 60) << "the view reached the grid";
     }
 
+    // A pond and a berry bush side by side on the first grid, built from the build bar in edit
+    // mode, which is left again.
+    void build_pond_and_bush() {
+        press("%EditorButton");
+        ASSERT_TRUE(gamestate().editoron);
+        look_at(lattice(43, 0));
+        ASSERT_NE(buy_and_place("%ponds", "pond1", lattice(42, 0)), nullptr);
+        ASSERT_NE(buy_and_place("%vegetation", "berrybush", lattice(43, 0)), nullptr);
+        press("%editorexit");
+        ASSERT_FALSE(gamestate().editoron);
+    }
+
     // The object on the cell of lattice point `cell`: bought from the open category, carried
     // there under the pointer, let go and dropped with its menu.
     WetlandObject* buy_and_place(const std::string& category, const std::string& item, mv::Vector2 cell) {

@@ -98,13 +98,7 @@ TEST_F(FirstDays, FromTheTitleANewGameTellsItsStoryBuildsSleepsMeetsAFrogAndCont
     run_for(2.5);  // the HUD's menus are back
 
     // A pond and a berry bush side by side, from the build bar.
-    hands.press("%EditorButton");
-    ASSERT_TRUE(gs.editoron);
-    hands.look_at(lattice(43, 0));
-    ASSERT_NE(hands.buy_and_place("%ponds", "pond1", lattice(42, 0)), nullptr);
-    ASSERT_NE(hands.buy_and_place("%vegetation", "berrybush", lattice(43, 0)), nullptr);
-    hands.press("%editorexit");
-    ASSERT_FALSE(gs.editoron);
+    ASSERT_NO_FATAL_FAILURE(hands.build_pond_and_bush());
     ASSERT_EQ(gs.homeobj.size(), 2u);
     run_for(1.5);
 

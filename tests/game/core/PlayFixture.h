@@ -113,6 +113,21 @@ protected:
         push_button(false, at);
         frames(1);
     }
+    // The pointer travels from `from` to `to` with the button held, a few frames a step, and
+    // rests there a moment (areas see what came over them) before letting go.
+    void drag(mv::Vector2 from, mv::Vector2 to) {
+        push_motion(from);
+        frames(2);
+        push_button(true, from);
+        frames(2);
+        for (int i = 1; i <= 6; ++i) {
+            push_motion(from + (to - from) * (i / 6.0));
+            frames(2);
+        }
+        frames(3);
+        push_button(false, to);
+        frames(2);
+    }
     // A control clicked in its middle; it must be shown.
     void press(mv::Control* c) {
         ASSERT_NE(c, nullptr);
