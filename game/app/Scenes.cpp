@@ -8,6 +8,7 @@
 #include "game/hud/HUD.h"
 #include "game/app/GameScene.h"
 #include "game/frogs/FrogImage.h"
+#include "game/frogs/Vurezado.h"
 #include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
@@ -41,6 +42,7 @@ void register_game_scenes() {
     AchievementCard::register_scene();
     register_notice_scenes();
     FrogPanel::register_scene();
+    Vurezado::register_scene();
 }
 
 }  // namespace miravel
