@@ -8,6 +8,7 @@
 #include "engine/core/Tween.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputMap.h"
+#include "engine/io/Files.h"
 #include "engine/io/Translation.h"
 #include "engine/platform/OS.h"
 #include "engine/ui/Panel.h"
@@ -96,12 +97,18 @@ void PadList::take(const std::vector<mv::Control*>& controls) {
 }
 
 bool PadList::focusfirst() {
-    for (auto& r : items)
-        if (auto* b = dynamic_cast<mv::BaseButton*>(r.get()); b && b->is_visible_in_tree() && !b->is_disabled()) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (auto* b = dynamic_cast<mv::BaseButton*>(items[i].get()); b && b->is_visible_in_tree() && !b->is_disabled()) {
             b->grab_focus();
+            at = static_cast<int>(i);
             return true;
         }
     return false;
+}
+
+void PadList::standon(const mv::Control* c) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].get() == c) at = static_cast<int>(i);
 }
 
 int PadList::focused() const {
@@ -113,11 +120,12 @@ int PadList::focused() const {
 void PadList::move(int by, bool press) {
     if (!isactive || items.empty()) return;
     const int n = static_cast<int>(items.size());
-    int at = focused();
+    int i = focused() >= 0 ? focused() : at;
     for (int tries = 0; tries < n; ++tries) {
-        at = ((at < 0 ? 0 : at + by) % n + n) % n;
-        auto* b = dynamic_cast<mv::BaseButton*>(items[at].get());
+        i = ((i < 0 ? 0 : i + by) % n + n) % n;
+        auto* b = dynamic_cast<mv::BaseButton*>(items[static_cast<size_t>(i)].get());
         if (b && b->is_visible_in_tree() && !b->is_disabled()) {
+            at = i;
             b->grab_focus();
             if (press) b->emit_pressed();
             return;
@@ -370,17 +378,21 @@ mv::Task Vurezado::entering() {
         for (mv::Node* c : list->get_children())
             if (auto* b = dynamic_cast<mv::Control*>(c); b && node_visible(b)) tabs.push_back(b);
     frogshapesnavigator.take(tabs);
+    frogshapesnavigator.standon(get_node_as<mv::Control>("Panel/FrogMenu/Margins/VBox/But-" + tab_));
     frogshapesnavigator.isactive = true;
     std::vector<mv::Control*> filters;
     for (mv::Node* c : colorfilter_->get_children())
         if (auto* b = dynamic_cast<mv::Control*>(c); b && !c->is_queued_for_deletion()) filters.push_back(b);
     frogsfilternavigator.take(filters);
+    frogsfilternavigator.standon(colorfilter_->get_node_as<mv::Control>("allcolors"));
     frogsalbumnavigator.columns = frogbook::kColumns;
     foodtopmenu.take({albumbutton_.get(), foodbutton_.get()});
     foodtopmenu.isactive = false;
     if (auto* icon = dynamic_cast<mv::TextureRect*>(padicon_.get())) {
         const bool swapped = gs.settings["padAB"].as_string() == "BA";
-        icon->set_texture(mv::Texture::load(swapped ? gs.NObutton : gs.OKbutton));
+        // The pad's button pictures come with gamepad support; until then the hint stays empty.
+        const std::string picture = swapped ? gs.NObutton : gs.OKbutton;
+        if (mv::Files::res_exists(picture)) icon->set_texture(mv::Texture::load(picture));
     }
 }
 
@@ -493,7 +505,9 @@ void Vurezado::shapestyle(mv::Button* tab, bool chosen) {
 void Vurezado::marktab(const std::string& tab) {
     shapestyle(get_node_as<mv::Button>("Panel/FrogMenu/Margins/VBox/But-" + tab_), false);
     tab_ = tab;
-    shapestyle(get_node_as<mv::Button>("Panel/FrogMenu/Margins/VBox/But-" + tab_), true);
+    auto* chosen = get_node_as<mv::Button>("Panel/FrogMenu/Margins/VBox/But-" + tab_);
+    shapestyle(chosen, true);
+    frogshapesnavigator.standon(chosen);
 }
 
 // ---------------------------------------------------------------- species and filters
@@ -535,6 +549,7 @@ void Vurezado::populatecolors() {
 
 void Vurezado::markfilter(mv::Node* chosen) {
     if (!colorfilter_) return;
+    frogsfilternavigator.standon(dynamic_cast<mv::Control*>(chosen));
     for (mv::Node* c : colorfilter_->get_children()) set_node_visible(c->get_node("marker"), c == chosen);
 }
 
@@ -821,8 +836,8 @@ void Vurezado::input(const mv::InputEvent& ev) {
                currenttooltip->is_visible()) {
         currenttooltip->hide();
     } else if (pad_action(ev, "padB")) {
-        if (node_visible(frogpanel_.get()) || node_visible(dashboard_.get()) || !vurezadoopen || pageshown())
-            CloseButton_pressed();
+        // The browser, a frog's page or single-frog mode: B closes (no photo viewer opens yet).
+        CloseButton_pressed();
     } else if (pad_action(ev, "padX") && vurezadoopen && pageshown()) {
         backbutton();
     } else if (pad_action(ev, "padY") && foodshown() && feedall_ && !feedall_->is_disabled()) {

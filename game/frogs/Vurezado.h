@@ -51,12 +51,15 @@ struct PadList {
     std::vector<mv::Ref<mv::Control>> items;
     bool isactive = false;
     int columns = 1;
+    int at = -1;  // the item it stands on, when the focus went elsewhere
     void take(const std::vector<mv::Control*>& controls);
     // Focuses the first enabled item; false when none.
     bool focusfirst();
     // Moves the focus by `by` items, wrapping; a tab list presses the item it lands on.
     void move(int by, bool press);
     int focused() const;
+    // Stands on `c` (a tab chosen by the mouse) without focusing it.
+    void standon(const mv::Control* c);
 };
 
 class Vurezado : public mv::Control, public IFrogPanel {

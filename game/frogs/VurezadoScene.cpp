@@ -125,6 +125,7 @@ Spec<Button> tab(const std::string& name, const std::string& key) {
 // A species tab: its name beside a small still of the species.
 Spec<Button> speciestab(const std::string& species) {
     return std::move(tab("But-" + species, "frog-" + species).set([species](Button& b) {
+        b.set_font_size(15);
         for (auto s : {ButtonStyle::Normal, ButtonStyle::Hover, ButtonStyle::Pressed, ButtonStyle::Disabled}) {
             StyleBox box = b.get_style(s);
             box.content_margin[0] = 62;

@@ -8,6 +8,9 @@
 #include "engine/core/SceneBuilder.h"
 #include "game/core/AudioEngine.h"
 #include "game/frogs/FrogBook.h"
+#include "game/hud/HUD.h"
+#include "game/story/Permatutorial.h"
+#include "engine/input/Input.h"
 #include "tests/game/frogs/FrogBookFixture.h"
 
 namespace miravel::test {
@@ -386,6 +389,136 @@ TEST_F(FrogBookPanel, AtTheFeedingStepOfTheTutorialEachFrogPageBringsEightFlyJar
     EXPECT_EQ(jars("fly"), 16);
     closenow();
     gs.tutorialON = false;
+}
+
+}  // namespace
+}  // namespace miravel::test
+
+namespace miravel::test {
+namespace {
+
+class FrogBookControls : public FrogBookPanel {
+protected:
+    // The pad's buttons as the game's map will name them.
+    static void padmap() {
+        mv::InputMap& map = mv::InputMap::singleton();
+        for (auto [action, button] : {std::pair{"padA", mv::JOY_BUTTON_A}, {"padB", mv::JOY_BUTTON_B},
+                                      {"padX", mv::JOY_BUTTON_X}, {"padY", mv::JOY_BUTTON_Y},
+                                      {"padR", mv::JOY_BUTTON_RIGHT_SHOULDER}, {"padL", mv::JOY_BUTTON_LEFT_SHOULDER},
+                                      {"trigR", mv::JOY_BUTTON_PADDLE1}, {"trigL", mv::JOY_BUTTON_PADDLE2},
+                                      {"pad_minus", mv::JOY_BUTTON_BACK}}) {
+            if (!map.has_action(action)) map.add_action(action);
+            map.action_add_event(action, mv::InputEventJoypadButton::make(mv::kAllDevices, button, true));
+        }
+    }
+    void pad(int button) {
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, button, true));
+        frames(1);
+        mv::Input::parse_input_event(mv::InputEventJoypadButton::make(0, button, false));
+        frames(2);
+    }
+};
+
+// The book played with a pad: the shoulder buttons press the species tabs, the triggers the
+// colour filters, Y feeds all, B closes.
+TEST_F(FrogBookControls, APadTurnsTheTabsAndFiltersFeedsAndCloses) {
+    GameState& gs = gamestate();
+    padmap();
+    savefrogs({{"victulus", 9, 1}});
+    gs.joypadon = true;
+    dynamic_cast<HUD*>(tree().get_node("Game/UI"))->OpenVurezado();
+    run_for(0.8);
+    Vurezado* b = book();
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->frogshapesnavigator.isactive);
+    pad(mv::JOY_BUTTON_RIGHT_SHOULDER);
+    gridbuilt();
+    EXPECT_EQ(b->selectedshape, "victulus") << "the tab after the dashboard";
+    ASSERT_TRUE(b->frogsfilternavigator.isactive);
+    EXPECT_TRUE(b->cell(0)->has_focus()) << "the grid's first frog takes the pad's focus";
+    EXPECT_EQ(b->frogsalbumnavigator.items.size(), 64u) << "the grid's cells hold the pad next";
+    pad(mv::JOY_BUTTON_PADDLE1);
+    gridbuilt();
+    EXPECT_EQ(b->selectedcolor, "tamed") << "from all colours the filter row wraps to the end";
+    pad(mv::JOY_BUTTON_PADDLE1);
+    gridbuilt();
+    EXPECT_EQ(b->selectedcolor, "banana");
+    EXPECT_EQ(b->pagesize(), 8);
+    pad(mv::JOY_BUTTON_LEFT_SHOULDER);
+    EXPECT_TRUE(b->dashboardopen) << "back to the dashboard";
+    pad(mv::JOY_BUTTON_B);
+    ASSERT_TRUE(run_until([this] { return book() == nullptr; }, 2.0)) << "B closes the book";
+    EXPECT_EQ(gs.gamestatus, "game");
+
+    // Y feeds all on a frog's page.
+    nojars();
+    givejars({"fly", "fly", "fly", "fly"});
+    openpage(make_frog("victulus", "aqua", "pink"));
+    openfood();
+    pad(mv::JOY_BUTTON_Y);
+    EXPECT_TRUE(book()->singlefrog->tamed());
+    EXPECT_EQ(jars("fly"), 0);
+    pad(mv::JOY_BUTTON_B);
+    EXPECT_NE(book(), nullptr) << "no close while a jar blinks";
+    run_for(1.0);
+    pad(mv::JOY_BUTTON_B);
+    ASSERT_TRUE(run_until([this] { return book() == nullptr; }, 2.0));
+    gs.joypadon = false;
+}
+
+TEST_F(FrogBookControls, TooltipsComeAndGoAndTheHelpBookOpensOnFrogs) {
+    openbook();
+    auto* tip = in_book("%dashboardtip");
+    ASSERT_NE(tip, nullptr);
+    hands.press(in_book("%dashinfo"));
+    run_for(0.4);
+    EXPECT_TRUE(tip->is_visible());
+    EXPECT_NEAR(tip->get_modulate().a, 1.0, 1e-6);
+    run_for(4.5);
+    EXPECT_FALSE(tip->is_visible()) << "gone after its 4 s";
+    hands.press(in_book("%dashinfo"));
+    run_for(1.0);
+    hands.press(dynamic_cast<mv::Control*>(tip->get_node("NinePatch")));
+    run_for(0.4);
+    EXPECT_FALSE(tip->is_visible()) << "a click on it closes it";
+
+    hands.press(in_book("%HelpButton"));
+    run_for(0.3);
+    mv::Node* help = book()->get_node("Permatutorial");
+    ASSERT_NE(help, nullptr);
+    auto* title = help->get_node_as<mv::Label>("%title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->get_text().empty());
+    book()->HelpButton_pressed();
+    int books = 0;
+    for (mv::Node* c : book()->get_children()) books += c->name() == "Permatutorial";
+    EXPECT_EQ(books, 1) << "one help book";
+    book()->CloseButton_pressed();
+    run_for(0.7);
+    EXPECT_NE(book(), nullptr) << "the book waits for its help to close";
+    help->get_node_as<Permatutorial>("BG")->close_pressed();
+    run_for(0.1);
+    closebook();
+}
+
+// The page of 144 cells at the large window: drawn to scale, for the eye.
+TEST_F(FrogBookControls, AFullPageAtTheLargeWindow) {
+    options.width = 1920;
+    options.height = 1080;
+    restart();
+    ASSERT_TRUE(settle());
+    savefrogs({{"victulus", 64, 30}, {"doblex", 64, 20}, {"zebra", 40, 10}});
+    openbook();
+    hands.press(tab("tamed"));
+    gridbuilt();
+    EXPECT_EQ(book()->pagesize(), 64);
+    auto* first = book()->cell(0);
+    EXPECT_NEAR(first->get_screen_rect().size.x, 120 * 1.5, 1) << "the book grows with the window";
+    shot("frogbook-tamed-1080p.png");
+    hands.press(tab("zebra"));
+    gridbuilt();
+    shot("frogbook-grid-1080p.png");
+    closebook();
 }
 
 }  // namespace
