@@ -102,6 +102,10 @@ void Vurezado::singlefrogpanel(const FrogRef& frog, bool vurezadoorigin) {
             setstatus("tamed");
             set_node_visible(heart_.get(), true);
         }
+        // The registry may know meals the record given did not.
+        if (singlefrog->tamed()) set_node_visible(foodbutton_.get(), false);
+        updaterecipe();
+        updatejarpanels();
     }
     checkfrognamed();
     if (gs.joypadon) foodtopmenu.isactive = !tamed && !vurezadoorigin;

@@ -261,7 +261,7 @@ void Vurezado::ready() {
     if (grand && grand->name() == "Frogarium" && help_) help_->hide();
     gs.disableUI();
     // 5. A tip on screen gives way.
-    if (node_visible(gs.UInode ? gs.UInode->get_node("/root/Game/UIpopups/Tutorial") : nullptr)) gs.tutounpop.emit();
+    if (node_visible(get_node("/root/Game/UIpopups/Tutorial"))) gs.tutounpop.emit();
     // 6. The page opens on its photos.
     CloseFoodPanel();
     // 7. The first list, not shown yet.

@@ -190,6 +190,17 @@ TEST_F(FrogBookPanel, PageButtonsStopAtTheEndsOfTheList) {
     EXPECT_EQ(b->pageoffset, 0);
     EXPECT_EQ(b->pagesize(), 32) << "the tamed in peach: 25 and 7 fillers";
     EXPECT_TRUE(right->is_disabled());
+    // Filters pressed while a page still fills: the last one chosen is built, once.
+    hands.press(tab("victulus"));
+    frames(2);
+    ASSERT_TRUE(b->updatingfrogs);
+    b->colorfilter_pressed(0);
+    frames(1);
+    b->colorfilter_pressed(2);
+    gridbuilt();
+    EXPECT_EQ(b->selectedcolor, "aqua");
+    EXPECT_EQ(b->pagesize(), 8) << "the aqua Hoppers' row, no cell of the lists before";
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(b->frogalbum[static_cast<size_t>(i)]->col1, "aqua");
     // A species with no frog met: question marks only, never the notice.
     hands.press(tab("leopard"));
     gridbuilt();
@@ -467,7 +478,15 @@ TEST_F(FrogBookControls, APadTurnsTheTabsAndFiltersFeedsAndCloses) {
 }
 
 TEST_F(FrogBookControls, TooltipsComeAndGoAndTheHelpBookOpensOnFrogs) {
+    // A tip on screen gives way to the book.
+    int unpops = 0;
+    gamestate().tutounpop.connect(tree().get_node("Game"), [&] { ++unpops; });
+    auto* tippopup = tree().get_node_as<mv::CanvasItem>("Game/UIpopups/Tutorial");
+    ASSERT_NE(tippopup, nullptr);
+    tippopup->show();
     openbook();
+    EXPECT_EQ(unpops, 1);
+    tippopup->hide();
     auto* tip = in_book("%dashboardtip");
     ASSERT_NE(tip, nullptr);
     hands.press(in_book("%dashinfo"));
