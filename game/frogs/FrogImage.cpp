@@ -66,18 +66,32 @@ void setfroglayers(mv::MaskSprite& layers, const FrogLook& look, int frame) {
     }
 }
 
+namespace {
+// A mask at a still's size, made once: every colour of a species shares it.
+const mv::Image* sizedmask(const std::string& path, int size) {
+    static std::map<std::string, mv::Image> made;
+    const std::string key = path + "@" + std::to_string(size);
+    if (auto it = made.find(key); it != made.end()) return &it->second;
+    mv::TextureRef mask = mask_or_none(path);
+    if (!mask) return nullptr;
+    const mv::Image& full = mask->image();
+    return &made.emplace(key, size == full.width() ? full : full.resized(size, size)).first->second;
+}
+}  // namespace
+
 mv::TextureRef frogstill(const FrogLook& look, int size, int frame) {
     if (!look.complete() || size <= 0) return nullptr;
     static std::map<std::string, mv::TextureRef> made;
     const std::string key = look.folder + look.species + "|" + look.body->to_hex() + look.pattern->to_hex() +
                             look.eye.to_hex() + "|" + std::to_string(size) + "|" + std::to_string(frame);
     if (auto it = made.find(key); it != made.end()) return it->second;
-    mv::Image out(kFrogPictureSize, kFrogPictureSize);
+    // The masks are scaled first and then composed: a quarter of the work at a cell's size.
+    mv::Image out(size, size);
     const Color tints[] = {*look.body, *look.pattern, look.eye, Color(1, 1, 1, 1)};
     for (int i = 0; i < 4; ++i)
-        if (mv::TextureRef mask = mask_or_none(frogmask(look.folder, kLayerNames[i], look.species, frame)))
-            out.blend(mask->image(), 0, 0, tints[i]);
-    mv::TextureRef still = mv::Texture::from_image(size == kFrogPictureSize ? std::move(out) : out.resized(size, size));
+        if (const mv::Image* mask = sizedmask(frogmask(look.folder, kLayerNames[i], look.species, frame), size))
+            out.blend(*mask, 0, 0, tints[i]);
+    mv::TextureRef still = mv::Texture::from_image(std::move(out));
     if (made.size() >= 600) made.clear();  // a whole book's worth, then start again
     made.emplace(key, still);
     return still;

@@ -47,6 +47,12 @@ void Vurezado::topmark(bool food) {
 
 void Vurezado::singlefrogpanel(const FrogRef& frog, bool vurezadoorigin) {
     if (!frog || frog->shapes.empty() || frog->col1.empty() || frog->col2.empty()) {
+        // No frog to show: the book goes, and gives the game back as it found it.
+        if (has_gamestate() && !frogarium()) {
+            gamestate().gamestatus = initialstatus == "tutorial" ? "game" : initialstatus;
+            gamestate().enableUI();
+        }
+        if (auto* world = dynamic_cast<WorldFrog*>(sendingfrog.get())) world->frogpanelclosed();
         queue_free();
         return;
     }

@@ -113,7 +113,7 @@ Spec<Button> tab(const std::string& name, const std::string& key) {
         b.set_style(ButtonStyle::Pressed, plate("tab_pressed"));
         b.set_style(ButtonStyle::Disabled, plate("tab"));
         for (auto s : {ButtonStyle::Normal, ButtonStyle::Hover, ButtonStyle::Pressed}) b.set_font_color(s, st::kInk);
-        b.set_font_size(17);
+        b.set_font_size(15);
         b.set_bold(true);
         b.set_text_align(TextAlign::Left);
         b.set_custom_minimum_size({196, 58});
@@ -125,7 +125,6 @@ Spec<Button> tab(const std::string& name, const std::string& key) {
 // A species tab: its name beside a small still of the species.
 Spec<Button> speciestab(const std::string& species) {
     return std::move(tab("But-" + species, "frog-" + species).set([species](Button& b) {
-        b.set_font_size(15);
         for (auto s : {ButtonStyle::Normal, ButtonStyle::Hover, ButtonStyle::Pressed, ButtonStyle::Disabled}) {
             StyleBox box = b.get_style(s);
             box.content_margin[0] = 62;

@@ -106,6 +106,20 @@ TEST_F(FrogBookPanel, EachOpenerGetsItsStatusBack) {
     closenow();
     EXPECT_EQ(gs.gamestatus, "game");
 
+    // A page asked for a record without its colours closes the book and frees the game.
+    gs.gamestatus = "game";
+    auto made = mv::SceneRegistry::make(Vurezado::kScene);
+    auto* bad = dynamic_cast<Vurezado*>(made.get());
+    ui->add_child(std::move(made));
+    frames(1);
+    EXPECT_EQ(gs.gamestatus, "vurezado");
+    bad->singlefrogpanel(make_frog("zebra", "", "pink"), false);
+    frames(2);
+    EXPECT_EQ(book(), nullptr);
+    EXPECT_EQ(gs.gamestatus, "game") << "never left in the book's status";
+    run_for(0.5);
+    EXPECT_TRUE(ui->is_processing_input()) << "the HUD takes input again";
+
     // The breeder's button: over the breeder, which gets its status back.
     {
         mv::ConsoleCapture console;

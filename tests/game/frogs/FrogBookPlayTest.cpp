@@ -110,16 +110,28 @@ TEST_F(FrogBookPlay, TheBookFromTheHudItsGridsAndAWorldFrogFedUntilTamed) {
     gs.reputation = 190;
     gs.sync_level();
     frogcomes();
-    WorldFrog* frog = worldfrog();
-    ASSERT_NE(frog, nullptr);
-    const FrogData arrived = *frog->frogdata;
+    WorldFrog* frog = nullptr;
+    FrogData arrived;
+    // A frog tamed before has nothing to eat: its page shows no food; the next frog may.
+    for (int visit = 0; visit < 6; ++visit) {
+        frog = worldfrog();
+        ASSERT_NE(frog, nullptr);
+        arrived = *frog->frogdata;
+        clickfrog();
+        b = book();
+        EXPECT_EQ(gs.gamestatus, "frogpanel");
+        EXPECT_FALSE(b->vurezadoopen);
+        EXPECT_TRUE(frog->frogfreeze) << "the frog waits while its page is open";
+        if (!arrived.tamed()) break;
+        EXPECT_FALSE(b->foodbutton()->is_visible_in_tree()) << "a tamed frog from the world has no food view";
+        closebook();
+        ASSERT_TRUE(run_until_undrawn([this] { return !pond()->frogthere; }, 14.0));
+        ASSERT_TRUE(run_until_undrawn([&] { return !gs.frogsonscreen.empty(); }, 60.0)) << "no frog came again";
+        run_for(1.5);
+    }
+    ASSERT_FALSE(arrived.tamed()) << "only tamed frogs came";
     const auto recipe = frogbook::recipeof(arrived.shapes);
     std::array<bool, 4> eaten = arrived.food;
-    clickfrog();
-    b = book();
-    EXPECT_EQ(gs.gamestatus, "frogpanel");
-    EXPECT_FALSE(b->vurezadoopen);
-    EXPECT_TRUE(frog->frogfreeze) << "the frog waits while its page is open";
     ASSERT_TRUE(b->foodbutton()->is_visible_in_tree()) << arrived.shapes << " not tamed yet";
     run_for(1.5);  // a jar the click caught has flown to its counter
     shot("frogbook-frogpage.png");
