@@ -9,6 +9,7 @@
 #include "game/hud/HUD.h"
 #include "game/app/GameScene.h"
 #include "game/frogs/FrogImage.h"
+#include "game/frogs/Vurezado.h"
 #include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
@@ -47,6 +48,7 @@ void register_game_scenes() {
     register_notice_scenes();
     FrogPanel::register_scene();
     KitchenPanel::register_scene();
+    Vurezado::register_scene();
 }
 
 }  // namespace miravel

@@ -1,5 +1,7 @@
 #include "game/frogs/FrogImage.h"
 
+#include <map>
+
 #include "engine/io/Files.h"
 #include "engine/ui/Containers.h"
 #include "engine/ui/Panel.h"
@@ -64,6 +66,37 @@ void setfroglayers(mv::MaskSprite& layers, const FrogLook& look, int frame) {
     }
 }
 
+namespace {
+// A mask at a still's size, made once: every colour of a species shares it.
+const mv::Image* sizedmask(const std::string& path, int size) {
+    static std::map<std::string, mv::Image> made;
+    const std::string key = path + "@" + std::to_string(size);
+    if (auto it = made.find(key); it != made.end()) return &it->second;
+    mv::TextureRef mask = mask_or_none(path);
+    if (!mask) return nullptr;
+    const mv::Image& full = mask->image();
+    return &made.emplace(key, size == full.width() ? full : full.resized(size, size)).first->second;
+}
+}  // namespace
+
+mv::TextureRef frogstill(const FrogLook& look, int size, int frame) {
+    if (!look.complete() || size <= 0) return nullptr;
+    static std::map<std::string, mv::TextureRef> made;
+    const std::string key = look.folder + look.species + "|" + look.body->to_hex() + look.pattern->to_hex() +
+                            look.eye.to_hex() + "|" + std::to_string(size) + "|" + std::to_string(frame);
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    // The masks are scaled first and then composed: a quarter of the work at a cell's size.
+    mv::Image out(size, size);
+    const Color tints[] = {*look.body, *look.pattern, look.eye, Color(1, 1, 1, 1)};
+    for (int i = 0; i < 4; ++i)
+        if (const mv::Image* mask = sizedmask(frogmask(look.folder, kLayerNames[i], look.species, frame), size))
+            out.blend(*mask, 0, 0, tints[i]);
+    mv::TextureRef still = mv::Texture::from_image(std::move(out));
+    if (made.size() >= 600) made.clear();  // a whole book's worth, then start again
+    made.emplace(key, still);
+    return still;
+}
+
 std::unique_ptr<mv::MaskSprite> makefroglayers(const std::string& name) {
     auto layers = std::make_unique<mv::MaskSprite>(name);
     layers->set_draw_base(false);
@@ -102,6 +135,15 @@ void FrogMaker::froggen(const FrogLook& look, Vector2 size) {
     start(show_later(look));
 }
 
+void FrogMaker::stillgen(const FrogLook& look, double size) {
+    set_custom_minimum_size({size, size});
+    set_size({size, size});
+    set_expand(true);
+    if (layers_)
+        for (int i = 0; i < layers_->layer_count(); ++i) layers_->set_layer_texture(i, nullptr);
+    set_texture(frogstill(look, static_cast<int>(size)));
+}
+
 mv::Task FrogMaker::show_later(FrogLook look) {
     co_await mv::physics_frames(1);  // the new size settles first
     if (layers_) setfroglayers(*layers_, look, 0);
@@ -113,10 +155,10 @@ FrogPanel::FrogPanel(std::string name) : mv::Button(std::move(name)) {}
 
 void FrogPanel::ready() {
     mv::Button::ready();
-    layers_ = get_node_as<mv::MaskSprite>("margins/img/layers");
+    icon_img_ = get_node_as<mv::TextureRect>("margins/img");
     frame_ = get_node_as<mv::Control>("frame");
     icon_ = get_node_as<mv::TextureRect>("JoypadIcon");
-    if (!layers_ || !frame_ || !icon_) mv::print_line("frogpanel: its scene lacks a part");
+    if (!icon_img_ || !frame_ || !icon_) mv::print_line("frogpanel: its scene lacks a part");
     if (icon_ && has_gamestate()) {
         GameState& gs = gamestate();
         const bool swapped = gs.settings["padAB"].as_string() == "BA";
@@ -129,7 +171,7 @@ void FrogPanel::ready() {
 }
 
 void FrogPanel::froggen(const FrogLook& look) {
-    if (layers_) setfroglayers(*layers_, look, 0);
+    if (icon_img_) icon_img_->set_texture(frogstill(look, kPicture));
 }
 
 void FrogPanel::focusentered() {
@@ -167,7 +209,7 @@ void FrogPanel::register_scene() {
             .children(
                 node<Panel>("frame").set([](Panel& p) {
                     p.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
-                    p.set_style(StyleBox::flat(Color::from_hex("FBF3DC"), 14, 3, Color::from_hex("C9A96E")));
+                    p.set_style(StyleBox::nine_patch(Texture::load("UI/vurezado/cell.png"), 16, 16, 16, 16));
                     p.set_mouse_filter(MouseFilter::Ignore);
                 }),
                 node<MarginContainer>("margins")
@@ -180,9 +222,6 @@ void FrogPanel::register_scene() {
                         r.set_custom_minimum_size({pic, pic});
                         r.set_expand(true);
                         r.set_mouse_filter(MouseFilter::Ignore);
-                        auto layers = makefroglayers();
-                        layers->set_scale(Vector2(pic, pic) / static_cast<double>(kFrogPictureSize));
-                        r.add_child(std::move(layers));
                     })),
                 node<HBoxContainer>("hbox")
                     .set([](HBoxContainer& h) {

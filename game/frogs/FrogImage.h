@@ -55,6 +55,12 @@ std::string frogmask(const std::string& folder, const std::string& layer, const 
 // `frame` of the look. A mask missing from the resource folder leaves its layer without a
 // picture, quietly: the frog shows what it has.
 void setfroglayers(mv::MaskSprite& layers, const FrogLook& look, int frame = 0);
+// The look's frame in one picture of `size` x `size`: its four layers composed as they are
+// drawn (the white masks in their colours, the line art on top), then scaled. One picture to
+// draw where a page shows many frogs at once (the book's cells, cards and tabs); the same look
+// asked again gets the same picture. Null without a species or a colour.
+mv::TextureRef frogstill(const FrogLook& look, int size, int frame = 0);
+
 // A mask sprite of the four layers, drawn from its top-left corner, base picture off.
 std::unique_ptr<mv::MaskSprite> makefroglayers(const std::string& name = "layers");
 
@@ -77,6 +83,9 @@ public:
     // Sets its size at once and shows the frog from the next physics frame on.
     void froggen(const FrogLook& look) override { froggen(look, {200, 200}); }
     void froggen(const FrogLook& look, mv::Vector2 size);
+    // The look as one composed still in its own picture, live layers cleared: for pictures
+    // that stand still among many others.
+    void stillgen(const FrogLook& look, double size);
     mv::MaskSprite* layers() { return layers_.get(); }
 
 private:
@@ -84,9 +93,9 @@ private:
     mv::Ref<mv::MaskSprite> layers_;
 };
 
-// One cell of the vurezado grid: a button with its frame (`frame`), the live picture
-// (`margins/img`, layers under it), the pad hint `JoypadIcon` and the marks `hbox/star` and
-// `hbox/heart`. Scene "Frogs/frogpanel".
+// One cell of the vurezado grid: a button with its frame (`frame`), the picture
+// (`margins/img`: the frog composed into one still, since a page shows up to 144 of them), the
+// pad hint `JoypadIcon` and the marks `hbox/star` and `hbox/heart`. Scene "Frogs/frogpanel".
 class FrogPanel : public mv::Button, public IFrogImage {
 public:
     static constexpr const char* kScene = "Frogs/frogpanel";
@@ -96,14 +105,15 @@ public:
     static void register_scene();
 
     void froggen(const FrogLook& look) override;
-    mv::MaskSprite* layers() { return layers_.get(); }
+    mv::TextureRect* picture() { return icon_img_.get(); }
+    static constexpr int kPicture = static_cast<int>(kCell) - 16;
 
     void focusentered();
     void focusexited();
     void ready() override;
 
 private:
-    mv::Ref<mv::MaskSprite> layers_;
+    mv::Ref<mv::TextureRect> icon_img_;
     mv::Ref<mv::Control> frame_;
     mv::Ref<mv::TextureRect> icon_;
 };

@@ -224,11 +224,17 @@ TEST_F(FrogImageTest, LivePicturesKeepTheirOwnColours) {
 TEST_F(FrogImageTest, AVurezadoCellDrawsAtOnceAndShowsThePadHintOnFocus) {
     auto* cell = dynamic_cast<FrogPanel*>(scene->add_child(mv::SceneRegistry::make(FrogPanel::kScene)));
     ASSERT_NE(cell, nullptr);
-    ASSERT_NE(cell->layers(), nullptr);
+    ASSERT_NE(cell->picture(), nullptr);
     ASSERT_NE(cell->get_node("hbox/star"), nullptr);
     ASSERT_NE(cell->get_node("hbox/heart"), nullptr);
-    cell->froggen(look("zarafa", "peach", "cookie"));
-    EXPECT_EQ(cell->layers()->get_layer_color(1), Color::from_hex("C38F72")) << "at once, no frame to wait";
+    const FrogLook zarafa = look("zarafa", "peach", "cookie");
+    cell->froggen(zarafa);
+    ASSERT_NE(cell->picture()->get_texture(), nullptr) << "at once, no frame to wait";
+    // One still: the layers composed as they are drawn, at the cell's size.
+    const Image want = expected(zarafa, 0).resized(FrogPanel::kPicture, FrogPanel::kPicture);
+    EXPECT_LT(mean_difference(cell->picture()->get_texture()->image(), want), 0.01);
+    EXPECT_EQ(frogstill(zarafa, FrogPanel::kPicture), cell->picture()->get_texture()) << "made once a look";
+    EXPECT_NE(frogstill(look("zarafa", "cookie", "peach"), FrogPanel::kPicture), cell->picture()->get_texture());
     auto* icon = cell->get_node_as<mv::TextureRect>("JoypadIcon");
     auto* frame = cell->get_node_as<mv::Control>("frame");
     ASSERT_TRUE(icon && frame);

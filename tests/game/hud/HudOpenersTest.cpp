@@ -77,7 +77,6 @@ TEST_F(HudOpeners, AnOpenerWhosePanelIsNotBuiltSaysSoAndChangesNothing) {
     } cases[] = {
         {"camera", [this] { press("%CamButton"); }},
         {"album", [this] { press("%AlbButton"); }},
-        {"vurezado", [this] { press("%FrogButton"); }},
         {"options", [this] { press("%OptionButton"); }},
         {"debug", [this] { ui->_on_DebugButton_pressed(); }},
         {"album on the bus", [] { gamestate().openjournal.emit(); }},
