@@ -45,6 +45,7 @@ protected:
         open_window(w, h);
         newgame(gamestate());
         gamestate().events.push_back("firstday");  // the story is played in its own tests
+        gamestate().events.push_back("gowetlands");  // and so the phone's wetland stays open
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
         game = tree->get_node_as<GameScene>("Game");
         ASSERT_NE(game, nullptr);

@@ -69,6 +69,8 @@ protected:
         mv::Node* g = tree->current_scene();
         queue = static_cast<PopupQueue*>(g->add_child(mv::SceneRegistry::make(PopupQueue::kScene)));
         card = queue->add_child(std::make_unique<TestEventCard>());
+        // The queue's own mini tutorial makes way for the one that records its pages.
+        if (mv::Node* real = queue->get_node("satcheltutorial")) queue->remove_and_free(real);
         mini = queue->add_child(std::make_unique<TestMiniTutorial>());
         box = queue->get_node_as<Dialoguebox>("Dialoguebox");
         gamestate().gamestatus = "game";
