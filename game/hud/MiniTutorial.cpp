@@ -245,7 +245,8 @@ mv::Task MiniTutorial::display(std::string page) {
         if (auto* left = dynamic_cast<mv::CanvasItem*>(get_node("LeftMenu"))) left->hide();
         placehome("pond1", {2280, 840},
                   mv::Dictionary{{"state", "placed"}, {"flip", false}, {"watered", true}, {"harvesttimer", 0}, {"ripetime", 0}});
-        placehome("berrybush", {2040, 882},
+        // The bush stands on the cell beside the pond's, so the pond waters it.
+        placehome("berrybush", {2220, 861},
                   mv::Dictionary{{"state", "placed"}, {"flip", false}, {"watered", true}, {"harvesttimer", 10}, {"ripetime", 10}});
         co_await mv::wait(0.5);
         mv::Node* pond = nullptr;
