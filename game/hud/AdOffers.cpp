@@ -36,6 +36,18 @@ std::string withnumber(const std::string& key, int64_t n) {
     return text;
 }
 
+// Pinned to a point of the parent (ax, ay as fractions) at an offset, of a fixed size.
+void pin(mv::Control& c, double ax, double ay, double x, double y, double w, double h) {
+    c.set_anchor(mv::SIDE_LEFT, ax);
+    c.set_anchor(mv::SIDE_RIGHT, ax);
+    c.set_anchor(mv::SIDE_TOP, ay);
+    c.set_anchor(mv::SIDE_BOTTOM, ay);
+    c.set_offset(mv::SIDE_LEFT, x);
+    c.set_offset(mv::SIDE_TOP, y);
+    c.set_offset(mv::SIDE_RIGHT, x + w);
+    c.set_offset(mv::SIDE_BOTTOM, y + h);
+}
+
 PubDataTrack* tracker() {
     PubManager* pm = pubmanager();
     return pm ? pm->get_data_track() : nullptr;
@@ -74,6 +86,7 @@ void AdOffers::ready() {
     GameState& gs = gamestate();
     // The offers belong to the phone edition; the panel and the countdowns run in every one.
     if (auto* offers = dynamic_cast<mv::CanvasItem*>(get_node("Offers"))) offers->set_visible(gs.satchelversion);
+
     connecthandler();
     gs.check_accelerate_production.connect(this, [this] { check_and_refresh_accelerate_production_button(); });
     gs.check_auto_collect.connect(this, [this] { check_and_refresh_auto_collect_button(); });
@@ -82,6 +95,19 @@ void AdOffers::ready() {
     check_and_refresh_accelerate_production_button();
     check_and_refresh_auto_collect_button();
     check_and_refresh_storage_button();
+}
+
+void AdOffers::process(double) {
+    // Edit mode is switched by the HUD's own button as well as by the bus: follow the flag.
+    const bool on = !gamestate().editoron;
+    if (on != shown_) {
+        shown_ = on;
+        showoffers(on);
+    }
+}
+
+void AdOffers::showoffers(bool on) {
+    if (auto* offers = dynamic_cast<mv::CanvasItem*>(get_node("Offers"))) offers->set_visible(on && gamestate().satchelversion);
 }
 
 // ---------------------------------------------------------------- presses
@@ -277,14 +303,13 @@ void AdOffers::register_scene() {
                 a.set_mouse_filter(MouseFilter::Ignore);
             })
             .children(
-                node<VBoxContainer>("Offers")
-                    .set([](VBoxContainer& v) {
-                        // Down the right edge, under the top bar.
-                        v.set_anchors_and_offsets_preset(LayoutPreset::TopRight);
-                        v.set_position({-110, 110});
-                        v.set_size({80, 330});
-                        v.set_separation(44);
-                        v.set_mouse_filter(MouseFilter::Ignore);
+                node<HBoxContainer>("Offers")
+                    .set([](HBoxContainer& h) {
+                        // A row in the bottom right corner, clear of the harvest panel (which
+                        // grows downwards); edit mode's build bar takes that place meanwhile.
+                        pin(h, 1, 1, -330, -122, 300, 100);
+                        h.set_separation(40);
+                        h.set_mouse_filter(MouseFilter::Ignore);
                     })
                     .children(offer("ad_Accelerate", "adspeed", &AdOffers::_on_accelerate_production_ad_pressed),
                               offer("ad_Collect", "adharvest", &AdOffers::_on_auto_collect_ad_pressed),
@@ -302,14 +327,12 @@ void AdOffers::register_scene() {
                         }),
                         node<Control>("ConfirmPanel")
                             .set([](Control& c) {
-                                c.set_anchors_and_offsets_preset(LayoutPreset::Center);
-                                c.set_position({-230, -130});
-                                c.set_size({460, 260});
+                                pin(c, 0.5, 0.5, -230, -100, 460, 200);
                                 c.set_mouse_filter(MouseFilter::Ignore);
                             })
                             .children(node<PanelContainer>("Panel")
                                           .set([](PanelContainer& p) {
-                                              p.set_size({460, 260});
+                                              p.set_size({460, 200});
                                               p.set_style(StyleBox::flat(Color::from_hex("#FBF3E4"), 14, 3, Color::from_hex("#C9A97A")));
                                           })
                                           .children(node<MarginContainer>("MarginContainer")

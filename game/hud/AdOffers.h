@@ -37,12 +37,15 @@ public:
     bool check_and_refresh_auto_collect_button();
     bool check_and_refresh_storage_button();
     void do_auto_harvest();
+    // The row of offers shows in the phone edition while edit mode is off.
+    void showoffers(bool on);
 
     // The real clock the countdown reads, in seconds with fractions.
     static double now();
     static void register_scene();
 
     void ready() override;
+    void process(double dt) override;
 
 private:
     struct Timed {
@@ -66,6 +69,7 @@ private:
     double accelerate_carry_ = 0;  // the part of a second not yet taken off
     double collect_carry_ = 0;
     bool handlerlinked_ = false;
+    bool shown_ = true;
 };
 
 }  // namespace miravel

@@ -216,7 +216,7 @@ void register_ground_scenes() {
     std::vector<NodeSpec> clumps;
     for (const Clump& c : kClumps) {
         const char kind = Grassclumps::kindof(c.name);
-        clumps.push_back(node<Node2D>(c.name).prop("position", Vector2(c.x, c.y)).children(
+        clumps.push_back(node<Node2D>(c.name).prop("position", Vector2(c.x, c.y)).prop("scale", Vector2(1.4, 1.4)).children(
             node<Sprite>("clump")
                 .prop("texture", std::string("Nature/grass") + kind + ".png")
                 .prop("centered", false)

@@ -179,7 +179,7 @@ void PondHeron::ready() {
         return;
     }
     // On the near bank, at the left end of the water.
-    set_position(onwater(pondcells(this), 0.78, 0.18));
+    set_position(onwater(pondcells(this), 0.58, 0.05));
     if (auto* bird = get_node_as<mv::CanvasItem>("theheron")) bird->set_modulate(mv::Color(1, 1, 1, 0));
 }
 
