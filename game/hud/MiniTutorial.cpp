@@ -16,6 +16,7 @@
 #include "engine/ui/TextureRect.h"
 #include "game/core/GameCamera.h"
 #include "game/core/HostContracts.h"
+#include "game/core/Placeable.h"
 #include "game/core/Selectable.h"
 #include "game/hud/HUD.h"
 #include "game/hud/HudStyle.h"
@@ -219,8 +220,11 @@ mv::Task MiniTutorial::display(std::string page) {
         co_await mv::wait(1.0);
         mv::Node* bath = nullptr;
         if (mv::SceneTree* tree = get_tree())
-            for (mv::Node* n : tree->get_nodes_in_group("frogfurniture"))
-                if (n->name().find("bath") != std::string::npos) bath = n;
+            for (mv::Node* n : tree->get_nodes_in_group("frogfurniture")) {
+                // By its node's name, or by its item where one scene serves every piece.
+                auto* item = dynamic_cast<ISpawnable*>(n);
+                if (n->name().find("bath") != std::string::npos || (item && item->objecttype == "bath")) bath = n;
+            }
         if (bath) {
             if (auto* frog = dynamic_cast<IFrog*>(bath->get_node("Frog"))) frog->frogspawn();
             at = screenof(bath) + Vector2(30, -30);

@@ -391,7 +391,7 @@ TEST_F(PlayThrough, TheZonesAndTheBuildBarAtTwoWindowSizes) {
 TEST_F(PlayThrough, AnEveningAtHomeClaimsAnObjectiveNightFallsAndSleepBringsDayTwo) {
     GameState& gs = gamestate();
     start();
-    gs.tutorial.push_back("achievements");  // the phone's first-claim page is not built yet
+    gs.tutorial.push_back("achievements");  // the phone's first-claim page is read in its own test
     gs.tutorial.push_back("sleeptuto");
     ASSERT_EQ(gs.dayingame, 1);
     auto* filter = tree->get_node_as<mv::ScreenFilter>("Game/Level/nightfilter");

@@ -119,7 +119,7 @@ TEST_F(FirstDays, FromTheTitleANewGameTellsItsStoryBuildsSleepsMeetsAFrogAndCont
     auto* sleep = hands.hud<mv::BaseButton>("%sleepbutton");
     ASSERT_NE(sleep, nullptr);
     EXPECT_FALSE(sleep->is_visible_in_tree());
-    gs.tutorial.push_back("sleeptuto");  // the phone's page about sleep is not drawn yet
+    gs.tutorial.push_back("sleeptuto");  // the phone's page about sleep is read in its own test
     ASSERT_TRUE(run_until_undrawn([&] { return gs.hour >= 21 && sleep->is_visible_in_tree(); }, 13 * 60.0))
         << "night at " << gs.hour << ":" << gs.minutes;
     // A sleep before 22:00 wakes on the same day; the player stays up a little.

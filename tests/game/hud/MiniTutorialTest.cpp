@@ -130,6 +130,25 @@ TEST_F(MiniTutorialPlay, TheInsectsPageLaysAWateredPondAndBushThatAReloadKeeps) 
     EXPECT_EQ(found, 2);
 }
 
+TEST_F(MiniTutorialPlay, TheSleepAndAchievementPagesHandOnToTheClockAndTheObjectives) {
+    start();
+    GameState& gs = gamestate();
+    int slept = 0, claimed = 0;
+    gs.sleep.connect(mini, [&] { ++slept; });
+    gs.closeachievement.connect(mini, [&] { ++claimed; });
+    struct Case {
+        const char* page;
+        int slept, claimed;
+    } cases[] = {{"achievement", 0, 1}, {"sleep", 1, 1}};
+    for (const Case& c : cases) {
+        ask(c.page);
+        EXPECT_EQ(hands.read_page(), c.page);
+        EXPECT_EQ(slept, c.slept) << c.page;
+        EXPECT_EQ(claimed, c.claimed) << c.page;
+        run_for(6.0);  // a night's sleep, if it was that
+    }
+}
+
 TEST_F(MiniTutorialPlay, APageWithoutAName) {
     start();
     ask("nosuchpage");
