@@ -222,6 +222,7 @@ mv::Task Megaponder::merge() {
     auto* marker = get_node_as<mv::Node2D>("megapondpos");
     megapond->set_position(marker ? marker->get_global_position() : own->get_global_position());
     megapond->placed = true;
+    megapond->state = "placed";
     megapond->flipped = row && (own->flipped != row->turnedagainst);
     megapond->watered = true;
     megapond->waternear = true;

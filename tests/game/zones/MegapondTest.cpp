@@ -128,10 +128,22 @@ TEST_F(Megaponds, EveryPairMergesOverItsOwnCellsIntoOneRecord) {
         EXPECT_EQ(list[0]["ID"].as_string(), movingid) << "under the moving pond's identifier";
         EXPECT_EQ(mega->ID, movingid);
         EXPECT_EQ(list[0]["objdata"]["flip"].as_bool(), mega->flipped) << "a reload lays it the same way";
+        EXPECT_EQ(list[0]["objdata"]["state"].as_string(), "placed") << "it counts as placed at once";
         auto* lilies = dynamic_cast<Waterlily*>(mega->get_node("waterlily"));
         ASSERT_NE(lilies, nullptr);
         EXPECT_TRUE(lilies->spawned && lilies->is_visible()) << "its lilies show";
         EXPECT_EQ(mega->get_node("heron") != nullptr, std::string(p.result) == "megapond3");
+        EXPECT_TRUE(mega->is_in_group("ponds")) << "insects may come to it at once";
+
+        // Loaded again from its record, it lies over the same cells.
+        mega->queue_free();
+        frames(1);
+        mv::Array& records = gamestate().homeobj;
+        gamestate().spawn(p.result, records[0]["position"].as_vector2(), movingid, records[0]["objdata"].dict());
+        frames(13);
+        auto* again = wo(find(movingid));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(cells(again), both) << "after a reload";
     }
 }
 
