@@ -134,11 +134,9 @@ TEST_F(GroundPlay, AWeedGrowsOnTheSecondDayAndOneClickPicksItIntoANettle) {
     }
     ASSERT_NE(weed, nullptr) << "the zone events grew a weed within four minutes";
     ASSERT_EQ(gs.weeds.size(), 1u);
-    // Brought into view unless it shows already (a weed may sprout by the zone's edge, where
-    // the view stops).
-    const mv::Vector2 seen = hands.screen(weed->get_global_position());
-    if (seen.x < 160 || seen.x > 1120 || seen.y < 120 || seen.y > 600) hands.look_at(weed->get_global_position());
-    run_for(0.5);
+    // The view glides to it (dragging the ground could catch another weed sprouting meanwhile).
+    gs.cameramove.emit(CameraMove::to(weed->get_global_position()));
+    run_for(1.5);
     shot("ground-weed.png");
     mv::Ref<Weed> ref(weed);
     const std::string id = weed->ID;
@@ -152,8 +150,8 @@ TEST_F(GroundPlay, AWeedGrowsOnTheSecondDayAndOneClickPicksItIntoANettle) {
 
     // The story's signal lets the grass clumps by the path bloom.
     gs.wetlandflowers.emit();
-    hands.look_at({1640, 1240});
-    run_for(0.5);
+    gs.cameramove.emit(CameraMove::to({1640, 1240}));
+    run_for(1.5);
     shot("ground-clumps.png");
 }
 
