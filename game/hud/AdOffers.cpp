@@ -307,8 +307,8 @@ void AdOffers::register_scene() {
                     .set([](HBoxContainer& h) {
                         // A row in the bottom right corner, clear of the harvest panel (which
                         // grows downwards); edit mode's build bar takes that place meanwhile.
-                        pin(h, 1, 1, -330, -122, 300, 100);
-                        h.set_separation(40);
+                        pin(h, 1, 1, -356, -122, 320, 100);
+                        h.set_separation(56);
                         h.set_mouse_filter(MouseFilter::Ignore);
                     })
                     .children(offer("ad_Accelerate", "adspeed", &AdOffers::_on_accelerate_production_ad_pressed),
