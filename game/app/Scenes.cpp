@@ -7,12 +7,15 @@
 #include "game/hud/NoticeScenes.h"
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
+#include "game/hud/MiniTutorial.h"
 #include "game/app/GameScene.h"
 #include "game/frogs/FrogImage.h"
 #include "game/frogs/Vurezado.h"
 #include "game/frogs/WorldFrog.h"
 #include "game/zones/AchievementCard.h"
 #include "game/zones/GridDraw.h"
+#include "game/zones/Ground.h"
+#include "game/zones/Weed.h"
 #include "game/zones/Insect.h"
 #include "game/zones/FlowerBox.h"
 #include "game/zones/InsectJar.h"
@@ -37,12 +40,15 @@ void register_game_scenes() {
     register_story_scenes();
     WorldFrog::register_scene();  // before the hosts that seat it
     register_wetland_scenes();
+    register_ground_scenes();
+    Weed::register_scene();
     Insect::register_scene();
     InsectJar::register_scene();
     register_furniture_scenes();
     Inventory::register_scene();  // before the HUD that holds it
     FlowerBox::register_scene();
     HUD::register_scene();
+    MiniTutorial::register_scene();  // before the popup queue that holds it
     GameScene::register_scene();
     AchievementCard::register_scene();
     register_notice_scenes();

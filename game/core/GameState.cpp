@@ -71,7 +71,17 @@ Dictionary GameState::default_products() {
     return d;
 }
 
+#ifndef MIRAVEL_SKIP_AD
+#define MIRAVEL_SKIP_AD 0
+#endif
+#ifndef MIRAVEL_DEBUG_VERSION
+#define MIRAVEL_DEBUG_VERSION 0
+#endif
+
 GameState::GameState() : mv::Node("gamestate") {
+    // The build's settings decide these, nothing that the player's files hold.
+    skip_ad = MIRAVEL_SKIP_AD != 0;
+    debug_version = MIRAVEL_DEBUG_VERSION != 0;
     save::reset(*this);
     lastsave = mv::Clock::ticks_msec();
 

@@ -459,9 +459,10 @@ void HUD::editoron() {
     const bool building = mv::array_has(gs.tech, "building");
     lockbutton("%floors", !building);
     lockbutton("%walls", !building);
-    // Open until the mini tutorial exists: it is what would unlock them ("gowetlands").
-    lockbutton("%ponds", false);
-    lockbutton("%vegetation", false);
+    // On phones the mini tutorial's second phase opens the wetland ("gowetlands").
+    const bool wetlandshut = gs.satchelversion && !mv::array_has(gs.events, "gowetlands");
+    lockbutton("%ponds", wetlandshut);
+    lockbutton("%vegetation", wetlandshut);
     set_node_visible(get_node("%Achievements"), false);
     set_node_visible(get_node("%achievementpanel"), false);
     gs.achievement.clear();

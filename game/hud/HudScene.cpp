@@ -13,6 +13,7 @@
 #include "engine/ui/TextureRect.h"
 #include "game/hud/GameClock.h"
 #include "game/hud/HUD.h"
+#include "game/hud/AdOffers.h"
 #include "game/hud/Sleeppanel.h"
 #include "game/hud/HudStyle.h"
 #include "game/hud/PanelRegistry.h"
@@ -603,7 +604,7 @@ Spec<HUD> hudscene() {
                     node<TextureRect>("sleepyfrog").set([](TextureRect& t) {
                         hudstyle::fitted_picture(t, "UI/sleep/sleepyfrog.png", 0);
                     })),
-        node<Control>("confirmFilter").unique().set([](Control& c) { c.hide(); }),
+        instance<AdOffers>(AdOffers::kSceneKey, "AdOffers"),
         node<AnimationPlayer>("MenuAnim").animation("ShowMenu", menu_anim(true)).animation("HideMenu", menu_anim(false))));
 }
 
@@ -611,6 +612,7 @@ Spec<HUD> hudscene() {
 
 void HUD::register_scene() {
     Sleeppanel::register_scene();
+    AdOffers::register_scene();
     SceneRegistry::add(kSceneKey, hudscene());
 }
 

@@ -119,8 +119,8 @@ void PopupQueue::triggerevent(const mv::Array& event) {
     } else if (kind == "minitutorial") {
         if (auto* mini = dynamic_cast<IMiniTutorial*>(get_node("satcheltutorial"))) mini->displaythetuto(payload.as_string());
         else {
-            // Until the pages are drawn a page is read at once, so whoever waits for it goes on.
-            mv::print_line("UIpopups: no mini tutorial page \"" + payload.as_string() + "\" yet; taken as read");
+            // A phase waits for the page; without the tutorial it must not wait for ever.
+            mv::print_line("UIpopups: no mini tutorial for the page \"" + payload.as_string() + "\"; taken as read");
             gamestate().tutofinished.emit();
         }
     }

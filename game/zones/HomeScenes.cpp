@@ -51,7 +51,7 @@ void ZoneScenes::register_home() {
 
     SceneRegistry::add("Homezone/landscape",
                        node<YSort>("Landscape").group("zonefolder").children(
-                           props(kTrees),
+                           props(kTrees), instance("Nature/grassclumps"), instance("Nature/restingspot"),
                            node<YSort>("closedzones").children(closedarea("closedzone1", {2880, 2460}),
                                                                closedarea("closedzone2", {520, 620}))));
 

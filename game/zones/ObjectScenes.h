@@ -14,6 +14,7 @@ namespace miravel {
 
 inline constexpr const char* pondscene = "Wetlands/Objects/pond";
 inline constexpr const char* plantscene = "Wetlands/Objects/plant";
+inline constexpr const char* megapondscene = "Wetlands/Objects/megapond";
 inline constexpr const char* wallscene = "Objects/wall";
 inline constexpr const char* floorscene = "Objects/floor";
 inline constexpr const char* furniturescene = "Furniture/furniture";

@@ -1,5 +1,6 @@
 #include "game/zones/WetlandObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Console.h"
@@ -16,6 +17,8 @@
 #include "game/zones/Footprint.h"
 #include "game/zones/Insect.h"
 #include "game/zones/JarSpot.h"
+#include "game/zones/Megaponder.h"
+#include "game/zones/PondParts.h"
 #include "game/zones/PlaceableParts.h"
 
 namespace miravel {
@@ -182,6 +185,7 @@ void WetlandObject::setflip() {
     parts::placemenu(menuholder_.get(), menupos_.get(), flipped, menuscale_);
     // What sits on the pond reads the right way round.
     if (auto* i = insectpos_.get()) i->set_scale(mv::Vector2(flipped ? -1 : 1, 1));
+    if (auto* merge = get_node_as<Megaponder>("Megaponder")) merge->setflip(flipped);
     if (auto* f = dynamic_cast<IFrog*>(frog_.get())) f->flipfrog(flipped);
     showjar();
     updatedata();
@@ -217,6 +221,8 @@ void WetlandObject::checkoverlaps() {
         if (parts::is_own(this, a)) continue;
         if (a->is_in_group("obstacle") || a->is_in_group("floor")) placeable = false;
     }
+    if (placeable)
+        if (auto* merge = get_node_as<Megaponder>("Megaponder")) merge->adjacentpond();
     const bool overwater = !is_pond() && obstacle_ && overlaps_group("waterzone");
     if (auto* s = sprite_.get()) s->set_self_modulate(placeable ? mv::Color(1, 1, 1, 1) : kRefused);
     GridSystem::tintmarkers(gridcells_.get(), GridSystem::cellmark(placeable, overwater, is_pond()));
@@ -284,7 +290,16 @@ void WetlandObject::visitorsleave() {
 }
 
 void WetlandObject::setlilies(bool on) {
-    if (auto* lilies = get_node_as<mv::CanvasItem>("waterlily")) lilies->set_visible(on);
+    auto* lilies = dynamic_cast<Waterlily*>(get_node("waterlily"));
+    if (!lilies) return;
+    if (on) lilies->spawnlilies();
+    else lilies->fastfade();
+}
+
+void WetlandObject::setwaterstage(int stage) {
+    stage_ = std::clamp(stage, 0, 2);
+    if (auto* s = sprite_.get()) s->set_frame(stage_);
+    watered = stage_ == 2;
 }
 
 void WetlandObject::spawnVFX(mv::Vector2 origin, mv::Vector2 target) { start(flyin(origin, target)); }
@@ -330,6 +345,7 @@ void WetlandObject::objectunselected() {
     GameState& gs = gamestate();
     parts::dropshadow(this);
     if (auto* sign = get_node_as<mv::CanvasItem>("Megaponder/mergesign")) sign->hide();
+    if (auto* sign = get_node_as<mv::Area2D>("Megaponder/mergesign")) sign->set_input_pickable(false);
     if (auto* s = sprite_.get()) {
         s->clear_outline();
         if (harvestable) s->set_sway(1.5, 0.35, get_position().x * 0.013);

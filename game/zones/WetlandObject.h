@@ -69,6 +69,10 @@ public:
     void changewaterstatus();
     void harveststatus();
     void _on_WalkButton_pressed();
+    // A frog, an insect or an animal on it leaves (picked up, or merged away).
+    void visitorsleave();
+    // The water stage and its frame at once, without the fade (a merged megapond).
+    void setwaterstage(int stage);
 
     // Pictures, areas and grid points for `objecttype` (again only when the type changed).
     void applytype();
@@ -86,7 +90,6 @@ private:
     bool nearwater();
     void frametransition(int frame);
     void shownowater(bool on);
-    void visitorsleave();
     void setlilies(bool on);
     mv::Task entering();
     mv::Task initialwaterstatus();

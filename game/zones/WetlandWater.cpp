@@ -71,6 +71,8 @@ mv::Task WetlandObject::initialwaterstatus() {
         if (auto* s = sprite_.get()) s->set_frame(2);
         watered = true;
         updatedata();
+        // A pond that comes back full shows its lilies at once, as after its drop.
+        if (is_pond() && placed) setlilies(true);
     } else if (placed && stage_ == 0) {
         shownowater(true);
     }

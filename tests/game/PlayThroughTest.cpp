@@ -46,6 +46,7 @@ protected:
         open_window(w, h);
         newgame(gamestate());
         gamestate().events.push_back("firstday");  // the story is played in its own tests
+        gamestate().events.push_back("gowetlands");  // and so the phone's wetland stays open
         tree->set_current_scene(mv::SceneRegistry::make(GameScene::kSceneKey));
         game = tree->get_node_as<GameScene>("Game");
         ASSERT_NE(game, nullptr);
@@ -391,7 +392,7 @@ TEST_F(PlayThrough, TheZonesAndTheBuildBarAtTwoWindowSizes) {
 TEST_F(PlayThrough, AnEveningAtHomeClaimsAnObjectiveNightFallsAndSleepBringsDayTwo) {
     GameState& gs = gamestate();
     start();
-    gs.tutorial.push_back("achievements");  // the phone's first-claim page is not built yet
+    gs.tutorial.push_back("achievements");  // the phone's first-claim page is read in its own test
     gs.tutorial.push_back("sleeptuto");
     ASSERT_EQ(gs.dayingame, 1);
     auto* filter = tree->get_node_as<mv::ScreenFilter>("Game/Level/nightfilter");

@@ -15,6 +15,7 @@
 #include "engine/ui/Control.h"
 #include "game/core/GameCamera.h"
 #include "game/core/GameState.h"
+#include "game/hud/MiniTutorial.h"
 #include "game/story/Dialoguebox.h"
 #include "game/story/EventCards.h"
 #include "game/zones/GridSystem.h"
@@ -200,6 +201,38 @@ struct PlayerHands {
         }
         wait(0.5);
         return lines;
+    }
+
+    // The mini tutorial, when the game has one.
+    MiniTutorial* minitutorial() const {
+        return dynamic_cast<MiniTutorial*>(root()->get_node("Game/UIpopups/satcheltutorial"));
+    }
+    // Waits up to `seconds` for a mini tutorial page, then reads it: a click on what the page
+    // offers (its bubble's button, the insect or the berry, or the one action button it
+    // enables). Returns the page read, "" when none showed.
+    std::string read_page(double seconds = 6.0) {
+        MiniTutorial* mini = minitutorial();
+        if (!mini) return "";
+        for (int i = 0; i < seconds * 60 && !mini->is_visible_in_tree(); ++i) frame();
+        if (!mini->is_visible_in_tree()) return "";
+        wait(0.2);
+        const std::string page = mini->currentpage;
+        mv::Control* target = nullptr;
+        const std::string bubble = MiniTutorial::bubbleof(page);
+        if (auto* ok = dynamic_cast<mv::Control*>(mini->get_node("content/" + bubble + "/ok")); ok && ok->is_visible_in_tree())
+            target = ok;
+        for (const char* thing : {"%insect", "%berry"})
+            if (auto* c = dynamic_cast<mv::Control*>(mini->get_node(thing)); !target && c && c->is_visible_in_tree()) target = c;
+        if (!target)
+            if (mv::Node* list = mini->get_node("%Actionlist"))
+                for (mv::Node* n : list->get_children())
+                    if (auto* b = dynamic_cast<mv::BaseButton*>(n); b && b->is_visible_in_tree() && !b->is_disabled()) target = b;
+        EXPECT_NE(target, nullptr) << "page " << page << " offers nothing to press";
+        if (!target) return page;
+        press(target);
+        wait(1.2);  // its action, then the page closes
+        EXPECT_TRUE(!mini->is_visible_in_tree() || mini->currentpage != page) << "page " << page << " closed";
+        return page;
     }
 };
 

@@ -86,8 +86,13 @@ TEST_F(FirstDays, FromTheTitleANewGameTellsItsStoryBuildsSleepsMeetsAFrogAndCont
     ASSERT_TRUE(hands.await_dialogue(talk)) << "the first day is told";
     EXPECT_TRUE(has(gs.events, "firstday"));
     EXPECT_FALSE(hands.read_through(talk).empty());
+    // The phone's first lessons, each page read by pressing what it points at.
+    std::vector<std::string> lessons;
+    for (int i = 0; i < 5; ++i) lessons.push_back(hands.read_page(8.0));
+    EXPECT_EQ(lessons, (std::vector<std::string>{"shop", "inventory", "editor", "frog", "camera"}));
     ASSERT_TRUE(hands.await_dialogue(talk, 8.0)) << "the furniture mission follows the lessons";
     EXPECT_FALSE(hands.read_through(talk).empty());
+    EXPECT_EQ(hands.read_page(4.0), "journal");
     run_for(1.0);
     ASSERT_EQ(gs.objectives.size(), 1u);
     EXPECT_EQ(gs.objectives[0]["name"].as_string(), "firstfurniture");
@@ -97,16 +102,19 @@ TEST_F(FirstDays, FromTheTitleANewGameTellsItsStoryBuildsSleepsMeetsAFrogAndCont
     EXPECT_EQ(gs.gamestatus, "game");
     run_for(2.5);  // the HUD's menus are back
 
+    // The wetland opens on the phone once the furniture mission is done; the furniture itself
+    // is placed in the furniture play-through, so here its outcome is granted.
+    gs.events.push_back("gowetlands");
     // A pond and a berry bush side by side, from the build bar.
     ASSERT_NO_FATAL_FAILURE(hands.build_pond_and_bush());
-    ASSERT_EQ(gs.homeobj.size(), 2u);
+    ASSERT_EQ(gs.homeobj.size(), 3u) << "the frog lesson's bath, the pond and the bush";
     run_for(1.5);
 
     // The day goes by at a game minute a second, into the night; sleep is offered and taken.
     auto* sleep = hands.hud<mv::BaseButton>("%sleepbutton");
     ASSERT_NE(sleep, nullptr);
     EXPECT_FALSE(sleep->is_visible_in_tree());
-    gs.tutorial.push_back("sleeptuto");  // the phone's page about sleep is not drawn yet
+    gs.tutorial.push_back("sleeptuto");  // the phone's page about sleep is read in its own test
     ASSERT_TRUE(run_until_undrawn([&] { return gs.hour >= 21 && sleep->is_visible_in_tree(); }, 13 * 60.0))
         << "night at " << gs.hour << ":" << gs.minutes;
     // A sleep before 22:00 wakes on the same day; the player stays up a little.

@@ -120,9 +120,9 @@ TEST_F(HudFrame, EditModeLocksCategoriesByTechAndStory) {
         bool satchel, building, gowetlands;
         bool floors_locked, ponds_locked;
     } cases[] = {
-        // The ponds and plants stay open with or without "gowetlands" until the mini tutorial exists.
-        {true, true, false, false, false}, {true, true, true, false, false}, {true, false, true, true, false},
-        {false, false, false, true, false},
+        // On phones the ponds and plants wait for "gowetlands"; elsewhere they are always open.
+        {true, true, false, false, true}, {true, true, true, false, false}, {true, false, true, true, false},
+        {true, false, false, true, true}, {false, false, false, true, false},
     };
     GameState& gs = gamestate();
     for (const auto& c : cases) {

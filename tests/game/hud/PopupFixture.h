@@ -71,6 +71,8 @@ protected:
         // The queue's own card gives way to one that records what it is asked.
         if (mv::Node* real = queue->get_node("Events")) (void)queue->remove_child(real);
         card = queue->add_child(std::make_unique<TestEventCard>());
+        // The queue's own mini tutorial makes way for the one that records its pages.
+        if (mv::Node* real = queue->get_node("satcheltutorial")) queue->remove_and_free(real);
         mini = queue->add_child(std::make_unique<TestMiniTutorial>());
         box = queue->get_node_as<Dialoguebox>("Dialoguebox");
         gamestate().gamestatus = "game";

@@ -218,8 +218,8 @@ TEST_F(DialogueInstructionsTest, FirstDayTeachesThenGivesTheFurnitureMission) {
     ok();
     EXPECT_EQ(changes(), "page:shop") << "the first page waits in the queue";
     ok();
-    // The pages open one by one once the conversation has closed; none is drawn yet, so
-    // each is read at once.
+    // The pages open one by one once the conversation has closed; the fixture has no pages to
+    // draw, so each is read at once.
     run_for(3.5);
     EXPECT_EQ(changes(), "page:inventory page:editor page:frog page:camera dialog:furnituremission obj+firstfurniture@0");
     EXPECT_EQ(gs.reputation, 20);

@@ -69,6 +69,9 @@ protected:
         director = tree->get_node_as<StoryDirector>("Game/Gameevents/Storydirector");
         queue = tree->get_node_as<PopupQueue>("Game/UIpopups");
         box = tree->get_node_as<Dialoguebox>("Game/UIpopups/Dialoguebox");
+        // The story's own tests: without the pages' scene each page is taken as read at once.
+        if (queue)
+            if (mv::Node* pages = queue->get_node("satcheltutorial")) queue->remove_and_free(pages);
         ASSERT_NE(director, nullptr);
         ASSERT_NE(queue, nullptr);
         ASSERT_NE(box, nullptr);

@@ -89,12 +89,15 @@ TEST_F(StoryPlay, ANewGameStartsItsStoryAndTheWetlandsFollowTheFurnitureMission)
 
     const auto firstday = clickthrough();
     EXPECT_EQ(firstday, (std::vector<std::string>{"a1", "p1", "a2"}));
-    // Its instruction: the lessons (read at once until their pages are drawn), then Axel's
-    // furniture mission.
+    // Its instruction: the lessons, page by page, then Axel's furniture mission.
+    std::vector<std::string> lessons;
+    for (int i = 0; i < 5; ++i) lessons.push_back(hands.read_page(8.0));
+    EXPECT_EQ(lessons, (std::vector<std::string>{"shop", "inventory", "editor", "frog", "camera"}));
     ASSERT_TRUE(waitfordialogue(8.0)) << "the furniture mission follows the lessons";
     EXPECT_EQ(objectives(), Variant(Array{Dictionary{{"name", "firstfurniture"}, {"status", "todo"}, {"offset", 0}}}).to_string());
     EXPECT_EQ(gs.reputation, 20);
     EXPECT_FALSE(clickthrough().empty());
+    EXPECT_EQ(hands.read_page(4.0), "journal") << "the journal's page comes after the mission";
     run_for(1.0);
     EXPECT_FALSE(has(gs.tutorial, "minituto-phase1")) << "the first phase is over";
     ASSERT_NE(hint(), nullptr);
@@ -116,6 +119,9 @@ TEST_F(StoryPlay, ANewGameStartsItsStoryAndTheWetlandsFollowTheFurnitureMission)
     EXPECT_EQ(dynamic_cast<mv::Node2D*>(gs.playernode.get())->get_global_position(), Vector2(2500, 900));
     shot("story-dialogue-gotowetlands.png");
     EXPECT_FALSE(clickthrough().empty());
+    std::vector<std::string> wetland;
+    for (int i = 0; i < 6; ++i) wetland.push_back(hands.read_page(8.0));
+    EXPECT_EQ(wetland, (std::vector<std::string>{"plants", "insects", "harvest", "kitchen", "sale", "theshack"}));
     ASSERT_TRUE(waitfordialogue(8.0)) << "the wetland mission follows its six lessons";
     EXPECT_FALSE(clickthrough().empty());
     run_for(0.5);
