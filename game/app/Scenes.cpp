@@ -3,6 +3,7 @@
 #include "game/app/App.h"
 #include "game/app/Introscene.h"
 #include "game/app/TitleScene.h"
+#include "game/buildings/BuildingScenes.h"
 #include "game/hud/NoticeScenes.h"
 #include "game/story/StoryScenes.h"
 #include "game/hud/HUD.h"
@@ -36,6 +37,7 @@ void register_game_scenes() {
     Insect::register_scene();
     InsectJar::register_scene();
     register_furniture_scenes();
+    register_building_scenes();
     HUD::register_scene();
     GameScene::register_scene();
     AchievementCard::register_scene();
