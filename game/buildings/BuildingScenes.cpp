@@ -144,7 +144,7 @@ void home() {
                                  {ZoneScenes::marker("walktopos", {-40, 50})}),
             building<WetlandsKitchen>("Kitchen", {600, 1600}, "Zones/Buildings/kitchen.png",
                                       "Wetlands/Buildings/Kitchen/kitchenpanel", {pulse()}),
-            building<Papermill>("Papermill", {900, 2240}, Papermill::kOpen, "Wetlands/Buildings/Papermill/papermillpanel",
+            building<Papermill>("Papermill", {1400, 2280}, Papermill::kOpen, "Wetlands/Buildings/Papermill/papermillpanel",
                                 {character("Jon", {-120, 30}, std::move(jon)), idletimer("Timer")}),
             ZoneScenes::building("Managerhut", "Zones/Buildings/managerhut.png", {1900, 1820}, {230, 200}),
             building<WetlandsShack>("Shack", {2380, 1500}, "Zones/Buildings/wetlandshack.png", ShackPanel::kScene,
