@@ -104,16 +104,16 @@ NodeSpec pulse() {
 
 NodeSpec bugsign(Vector2 at) {
     Animation bob(1.6, true);
-    bob.add_value_track("bugsign", "offset", {{0.0, Vector2(-32, -92)}, {0.8, Vector2(-32, -100)}, {1.6, Vector2(-32, -92)}});
-    return node<Node2D>("signs").children(
-        node<Sprite>("bugsign").set([at](Sprite& s) {
+    bob.add_value_track(".", "offset", {{0.0, Vector2(-32, -92)}, {0.8, Vector2(-32, -100)}, {1.6, Vector2(-32, -92)}});
+    return node<Sprite>("bugsign")
+        .set([at](Sprite& s) {
             s.set_texture_path("Wetlands/Buildings/Shack/images/bugsign.png");
             s.set_centered(false);
             s.set_offset({-32, -92});
             s.set_position(at);
             s.hide();
-        }),
-        node<AnimationPlayer>("bob").set([](AnimationPlayer& a) { a.autoplay = "bob"; }).animation("bob", bob));
+        })
+        .children(node<AnimationPlayer>("bob").set([](AnimationPlayer& a) { a.autoplay = "bob"; }).animation("bob", bob));
 }
 
 NodeSpec lights(Vector2 at) { return instance<Lights>(Lights::scene, "Lights").prop("position", at); }

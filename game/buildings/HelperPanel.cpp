@@ -94,11 +94,14 @@ void HelperPanel::ready() {
 
 void HelperPanel::showpart_pad(bool on) {
     for (const char* icon : {"%PadStartButton", "%PadStopButton"})
-        if (auto* c = part<mv::CanvasItem>(icon)) c->set_visible(on);
+        if (auto* c = part<mv::TextureRect>(icon)) {
+            if (on && !c->get_texture()) c->set_texture(mv::Texture::load(gamestate().OKbutton));
+            c->set_visible(on);
+        }
 }
 
 void HelperPanel::exit_tree() {
-    updatehelperdata();
+    if (has_gamestate()) updatehelperdata();
     mv::Control::exit_tree();
 }
 
@@ -139,7 +142,7 @@ void HelperPanel::setup() {
         if (auto* j = part<mv::Label>("%job")) j->set_text(" " + tr("nothing"));
         showpart("%prodbuttons", true);
         showpart("%workingon", false);
-        if (auto* bar = part<mv::ProgressBar>("%worktime")) bar->set_value(0);
+        setbar(0);
         if (stop) {
             stop->set_disabled(true);
             stop->hide();
@@ -153,7 +156,7 @@ void HelperPanel::setup() {
         const int p = percent(gameminutes());
         working = true;
         if (p >= 100) {
-            if (auto* bar = part<mv::ProgressBar>("%worktime")) bar->set_value(p);
+            setbar(p);
             readytocollect();
         } else {
             if (start) {
@@ -173,6 +176,11 @@ void HelperPanel::setup() {
 
 void HelperPanel::showpart(const std::string& path, bool on) {
     if (auto* c = part<mv::CanvasItem>(path)) c->set_visible(on);
+}
+
+void HelperPanel::setbar(int percent) {
+    workpercent = percent;
+    if (auto* bar = part<mv::ProgressBar>("%worktime")) bar->set_value(std::min(percent, 100));
 }
 
 void HelperPanel::displayinfo() {
@@ -206,7 +214,7 @@ void HelperPanel::tint(mv::Button* chosen) {
 void HelperPanel::physics_process(double) {
     if (!working) return;
     const int p = percent(gameminutes());
-    if (auto* bar = part<mv::ProgressBar>("%worktime")) bar->set_value(p);
+    setbar(p);
     if (p > 100) readytocollect();
 }
 
@@ -393,7 +401,7 @@ void HelperPanel::resetdata() {
     showpart("%ad_collectbutton", false);
     showpart("%prodmenu", true);
     working = false;
-    if (auto* bar = part<mv::ProgressBar>("%worktime")) bar->set_value(0);
+    setbar(0);
     if (auto* j = part<mv::Label>("%job")) j->set_text(" " + tr("nothing"));
 }
 
@@ -493,7 +501,6 @@ mv::NodeSpec actionbutton(const char* name, const char* key, bool shown = true) 
 
 mv::NodeSpec padicon(const char* name) {
     return mv::node<mv::TextureRect>(name).unique().set([](mv::TextureRect& r) {
-        r.set_texture(mv::Texture::load(gamestate().OKbutton));
         r.set_expand(true);
         r.set_custom_minimum_size({28, 28});
         r.set_mouse_filter(mv::MouseFilter::Ignore);

@@ -65,6 +65,9 @@ public:
     bool bugselected = false;
     bool selectingbugs = false;
     bool isactive = false;
+    // The whole percent last written to the work bar (past 100 while a done job waits; the bar
+    // itself shows at most full).
+    int workpercent = 0;
     std::vector<std::string> products;
 
     void ready() override;
@@ -95,6 +98,7 @@ private:
     mv::Task collect_task(int multiplier);
     mv::Task popupnomoney();
     void displayinfo();
+    void setbar(int percent);
     void displaycurrentprod();
     void tint(mv::Button* chosen);
     void choose(const std::string& bug, const char* button);

@@ -58,7 +58,7 @@ void settext(const mv::Node* n, const std::string& path, const std::string& text
 TechSlot::TechSlot(std::string name) : mv::Button(std::move(name)) {}
 
 void TechSlot::ready() {
-    if (auto* icon = at<mv::TextureRect>(this, "JoypadIcon")) {
+    if (auto* icon = at<mv::TextureRect>(this, "JoypadIcon"); icon && gamestate().joypadon) {
         const std::string padAB = gamestate().settings["padAB"].as_string();
         icon->set_texture(mv::Texture::load(padAB == "BA" ? gamestate().NObutton : gamestate().OKbutton));
     }
@@ -198,7 +198,7 @@ void ShackPanel::sidebar(const std::string& choice) {
     const std::pair<const char*, const char*> tabs[] = {
         {"info", "%infobutton"}, {"tech", "%techbutton"}, {"helpers", "%assistantbutton"}};
     const std::pair<const char*, const char*> boxes[] = {
-        {"info", "Body/Panel/Info"}, {"tech", "Body/Panel/Tech"}, {"helpers", "Body/Panel/Assistant"}};
+        {"info", "%Info"}, {"tech", "%Tech"}, {"helpers", "%Assistant"}};
     for (auto& [t, p] : tabs)
         if (auto* b = at<mv::CanvasItem>(this, p)) b->set_modulate(tab == t ? kBright : kDim);
     for (auto& [t, p] : boxes)
@@ -541,7 +541,7 @@ Spec<PanelContainer> paperbox(const char* name, double margin = 18) {
 }
 
 NodeSpec infotab() {
-    return box<HBoxContainer>("Info", 24).children(
+    return box<HBoxContainer>("Info", 24).unique().children(
         paperbox("vegetation").children(box<VBoxContainer>("rows", 12).children(
             key("title", "shack-vegetation", 22, true), vegrow("ponds", "UI/hud/ponds.png", "shack-ponds"),
             vegrow("berries", "Wetlands/Objects/Icontextures/berries-small.png", "berries"),
@@ -582,7 +582,7 @@ NodeSpec techrow(const char* title, const char* grid, int columns) {
 }
 
 NodeSpec techtab() {
-    return box<VBoxContainer>("Tech", 6).set([](VBoxContainer& v) { v.hide(); }).children(
+    return box<VBoxContainer>("Tech", 6).unique().set([](VBoxContainer& v) { v.hide(); }).children(
         techrow("tech-ponds", "pondgrid", 6), techrow("tech-production", "prodgrid", 6),
         techrow("tech-building", "buildgrid", 6));
 }
@@ -702,7 +702,7 @@ NodeSpec shackpanel() {
                         c.set_custom_minimum_size({940, 540});
                         c.set_mouse_filter(MouseFilter::Ignore);
                     }).children(infotab(), techtab(),
-                                box<HBoxContainer>("Assistant", 24).set([](HBoxContainer& h) { h.hide(); }).children(
+                                box<HBoxContainer>("Assistant", 24).unique().set([](HBoxContainer& h) { h.hide(); }).children(
                                     box<HBoxContainer>("helperrow", 24).unique())))))),
             centred("techpopup", node<PanelContainer>("Body").set([](PanelContainer& p) {
                 ss::paper_panel(p);
