@@ -145,10 +145,10 @@ void home() {
             building<WetlandsKitchen>("Kitchen", {600, 1600}, "Zones/Buildings/kitchen.png",
                                       "Wetlands/Buildings/Kitchen/kitchenpanel", {pulse()}),
             building<Papermill>("Papermill", {1400, 2280}, Papermill::kOpen, "Wetlands/Buildings/Papermill/papermillpanel",
-                                {character("Jon", {-120, 30}, std::move(jon)), idletimer("Timer")}),
+                                {character("Jon", {-168, -6}, std::move(jon)), idletimer("Timer")}),
             ZoneScenes::building("Managerhut", "Zones/Buildings/managerhut.png", {1900, 1820}, {230, 200}),
             building<WetlandsShack>("Shack", {2380, 1500}, "Zones/Buildings/wetlandshack.png", ShackPanel::kScene,
-                                    {character("Dylan", {-118, 28}, std::move(dylan)), bugsign({60, -250}), pulse(),
+                                    {character("Dylan", {-168, -6}, std::move(dylan)), bugsign({128, -104}), pulse(),
                                      idletimer(), ZoneScenes::marker("tutopos", {-120, 90})}),
             ZoneScenes::building("Breeder", "Zones/Buildings/breeder.png", {2060, 2520}, {240, 190}),
             ZoneScenes::marker("Spawnpoint", {1760, 1960})));
@@ -166,11 +166,11 @@ void billabong() {
         "Billabong/utilities",
         node<YSort>("Utilities").group("zonefolder").children(
             building<ShackBuilding>("Shack", {1180, 1430}, "Zones/Buildings/bongshack.png",
-                                    "Billabong/buildings/shackbong/bongshackpanel", {bugsign({60, -250})})
+                                    "Billabong/buildings/shackbong/bongshackpanel", {bugsign({128, -104})})
                 .set([](ShackBuilding& s) { s.zonehelpers = {"Liam", "Jen"}; }),
             building<BongKitchen>("Kitchen", {2460, 1400}, "Zones/Buildings/bongkitchen.png",
                                   "Billabong/buildings/kitchenbong/bongkitchenpanel",
-                                  {character("Liam", {-118, 30}, std::move(liam)),
+                                  {character("Liam", {-168, -6}, std::move(liam)),
                                    node<Sprite>("Dog").set([](Sprite& s) {
                                        s.set_texture_path("Characters/Dog/Dog_body.png");
                                        s.set_centered(false);
@@ -180,7 +180,7 @@ void billabong() {
                                    idletimer()}),
             building<Basketry>("Basketry", {1900, 900}, "Billabong/buildings/basketrybong/images/basketrydark.png",
                                "Billabong/buildings/basketrybong/basketrypanel",
-                               {character("Jen", {-118, 30}, std::move(jen)), lights({-40, -120}),
+                               {character("Jen", {-168, -6}, std::move(jen)), lights({-40, -120}),
                                 node<Sprite>("photoboard").set([](Sprite& s) {
                                     s.set_texture_path("Billabong/buildings/basketrybong/images/photoboard.png");
                                     s.set_centered(false);
@@ -206,13 +206,13 @@ void mangrove() {
         node<YSort>("Utilities").group("zonefolder").children(
             building<GroveShack>("Groveshack", {2900, 860}, "Zones/Buildings/groveshack.png",
                                  "Mangrove/buildings/groveshack/groveshackpanel",
-                                 {character("Rindu", {118, 30}, std::move(rindu), true), bugsign({-60, -260}), idletimer(),
+                                 {character("Rindu", {168, -6}, std::move(rindu), true), bugsign({-128, -104}), idletimer(),
                                   node<Node2D>("flowerbox").set([](Node2D& n) { n.hide(); })}),
             building<ProductionBuilding>("MangroveKitchen", {2640, 1290}, "Zones/Buildings/grovekitchen.png",
                                          "Mangrove/buildings/grovekitchen/grovekitchenpanel", {}),
             building<Batikshop>("Batikshop", {300, 1560}, "Zones/Buildings/batik.png",
                                 "Mangrove/buildings/grovebatik/batikpanel",
-                                {character("Bulan", {-118, 30}, std::move(bulan)), lights({-40, -120})}),
+                                {character("Bulan", {-168, -6}, std::move(bulan)), lights({-40, -120})}),
             ZoneScenes::marker("Spawnpoint", {2700, 1060})));
 }
 
