@@ -178,7 +178,7 @@ void billabong() {
                                        s.set_position({-60, 70});
                                    }),
                                    idletimer()}),
-            building<Basketry>("Basketry", {1900, 900}, "Billabong/buildings/basketrybong/images/basketrydark.png",
+            building<Basketry>("Basketry", {1820, 1760}, "Billabong/buildings/basketrybong/images/basketrydark.png",
                                "Billabong/buildings/basketrybong/basketrypanel",
                                {character("Jen", {-168, -6}, std::move(jen)), lights({-40, -120}),
                                 node<Sprite>("photoboard").set([](Sprite& s) {

@@ -67,6 +67,16 @@ protected:
         run_for(0.8);
     }
     HelperPanel* dylan(ShackPanel* p) { return p && !p->helpermenu.empty() ? p->helpermenu[0] : nullptr; }
+    // Dylan's card in the opened shack, sent for flies at the given time.
+    HelperPanel* sendfor_flies(ShackPanel*& panel, int day, int hour, int minutes) {
+        panel = openhelpers();
+        HelperPanel* d = dylan(panel);
+        if (!d) return nullptr;
+        hands.press(d->get_node_as<mv::Control>("%ButtonA"));
+        clock(day, hour, minutes);
+        hands.press(d->get_node_as<mv::Control>("%startwork"));
+        return d;
+    }
     int64_t flyjars() const {
         int64_t n = 0;
         for (const mv::Variant& i : gamestate().inventory) n += i[0].as_string() == "flyjar";
@@ -83,12 +93,9 @@ TEST_F(HelperJob, TheBarCountsGameMinutesAndTheJobIsReadyOneMinuteAfterItIsFull)
     hire();
     GameState& gs = gamestate();
     gs.money = 5;
-    ShackPanel* panel = openhelpers();
-    HelperPanel* d = dylan(panel);
+    ShackPanel* panel = nullptr;
+    HelperPanel* d = sendfor_flies(panel, 3, 23, 30);
     ASSERT_NE(d, nullptr);
-    hands.press(d->get_node_as<mv::Control>("%ButtonA"));
-    clock(3, 23, 30);
-    hands.press(d->get_node_as<mv::Control>("%startwork"));
     run_for(0.6);
     EXPECT_EQ(gs.money, 0) << "money equal to the fee pays it";
     ASSERT_EQ(gs.helpers.size(), 1u);
@@ -115,12 +122,9 @@ TEST_F(HelperJob, OneJobGivesItsJarsOnceWhateverIsPressedDuringThePause) {
     hire();
     GameState& gs = gamestate();
     gs.money = 100;
-    ShackPanel* panel = openhelpers();
-    HelperPanel* d = dylan(panel);
+    ShackPanel* panel = nullptr;
+    HelperPanel* d = sendfor_flies(panel, 1, 9, 0);
     ASSERT_NE(d, nullptr);
-    hands.press(d->get_node_as<mv::Control>("%ButtonA"));
-    clock(1, 9, 0);
-    hands.press(d->get_node_as<mv::Control>("%startwork"));
     run_for(0.6);
     EXPECT_EQ(gs.money, 95);
     // A padless second start on a working helper takes nothing.
@@ -204,12 +208,9 @@ TEST_F(HelperJob, AJobRunsOnAcrossAZoneChangeAndAReload) {
     hire();
     GameState& gs = gamestate();
     gs.money = 100;
-    ShackPanel* panel = openhelpers();
-    HelperPanel* d = dylan(panel);
+    ShackPanel* panel = nullptr;
+    HelperPanel* d = sendfor_flies(panel, 2, 8, 0);
     ASSERT_NE(d, nullptr);
-    hands.press(d->get_node_as<mv::Control>("%ButtonA"));
-    clock(2, 8, 0);
-    hands.press(d->get_node_as<mv::Control>("%startwork"));
     closepanel(panel);
     const mv::Array job = gs.helpers;
     gs.events.push_back("meetekala");
@@ -236,6 +237,31 @@ TEST_F(HelperJob, AJobRunsOnAcrossAZoneChangeAndAReload) {
     run_for(1.2);
     EXPECT_EQ(flyjars(), before + 5);
     EXPECT_FALSE(bugsign()->is_visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HelperJob, TheHelpersSignalOpensTheShackOnItsHelpers) {
+    start();
+    hire();
+    GameState& gs = gamestate();
+    int off = 0;
+    std::vector<std::string> faced;
+    gs.editorOFF.connect(game, [&off] { ++off; });
+    gs.playerdir.connect(game, [&faced](const std::string& d) { faced.push_back(d); });
+    gs.openhelpers.emit();
+    run_for(0.1);
+    auto* panel = ui->get_node_as<ShackPanel>("shackpanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->currenttab, "info") << "the tab turns 0.2 s later";
+    run_for(0.2);
+    EXPECT_EQ(panel->currenttab, "helpers");
+    EXPECT_EQ(gs.gamestatus, "wetlandshack");
+    EXPECT_EQ(off, 1);
+    EXPECT_EQ(faced, std::vector<std::string>{"left"});
+    EXPECT_TRUE(dylan(panel)->is_visible_in_tree());
 }
 
 }  // namespace
