@@ -140,6 +140,20 @@ void ShackPanel::ready() {
     wire("%purchasetech", [this] {
         if (!popupitem_.empty()) techtree_purchase_pressed(popupitem_, popuptable_);
     });
+    // A press on a box of figures explains it.
+    const std::pair<const char*, const char*> tips[] = {{"%insectsbox", "%tip_insects"}, {"%biodivbox", "%tip_biodiv"},
+                                                        {"%co2box", "%tip_co2"},        {"%scorebox", "%tip_score"},
+                                                        {"%pondrow", "%tip_pondtech"},  {"%prodrow", "%tip_prodtech"}};
+    for (auto& [box, tip] : tips)
+        if (auto* b = at<mv::Control>(this, box)) {
+            auto* t = at<mv::Control>(this, tip);
+            b->gui_input_signal.connect(this, [this, t](const mv::InputEvent& ev) {
+                if (notice::left_press(ev)) opentooltip(t);
+            });
+            // A press on the tooltip's paper closes it.
+            if (auto* patch = t ? at<mv::Control>(t, "NinePatch") : nullptr)
+                patch->gui_input_signal.connect(this, [this, t](const mv::InputEvent& ev) { closetooltip(ev, t); });
+        }
 
     updatecounts();
     populatehelpers();
@@ -158,7 +172,21 @@ void ShackPanel::ready() {
         gs.tutorial.push_back("shacktuto");
         HelpButton_pressed();
     }
+    // Once, on phones: an arrow shows the way to the tech tab.
+    if (gs.satchelversion && !mv::array_has(gs.tutorial, "techtree")) {
+        gs.tutorial.push_back("techtree");
+        if (auto* a = at<mv::CanvasItem>(this, "%arrow")) a->show();
+        if (auto* p = at<mv::AnimationPlayer>(this, "AnimationPlayer")) p->play("arrowpulse");
+    }
+    _on_viewport_resized();
+    resized.connect(this, [this] { _on_viewport_resized(); });
     set_physics_process(true);
+}
+
+void ShackPanel::_on_viewport_resized() {
+    if (mv::OS::get_name() == "NX") return;
+    for (const char* part : {"Center", "%techpopup", "%collectpopup", "%message"})
+        if (auto* c = at<mv::Control>(this, part)) notice::stretch(*c);
 }
 
 void ShackPanel::physics_process(double) {
@@ -408,6 +436,32 @@ mv::Task ShackPanel::message_task(std::string message) {
     if (mine == messages_) box->hide();
 }
 
+void ShackPanel::opentooltip(mv::Control* obj) {
+    if (!obj) return;
+    GameState& gs = gamestate();
+    if (auto* last = currenttooltip.get(); last && last != obj) {
+        last->hide();
+        if (gs.tutosteps == 18 && mv::array_has(gs.tutorial, "bioscore")) gs.tutosteps = 19;
+    }
+    currenttooltip = mv::Ref<mv::Control>(obj);
+    obj->set_modulate(mv::Color(1, 1, 1, 0));
+    obj->show();
+    mv::create_tween(this)->tween_property(obj, "modulate:a", 1.0, 0.3);
+}
+
+void ShackPanel::closetooltip(const mv::InputEvent& ev, mv::Control* obj) {
+    if (!notice::left_press(ev) || !obj || !obj->is_visible()) return;
+    start(fadetooltip(mv::Ref<mv::Control>(obj)));
+    GameState& gs = gamestate();
+    if (gs.tutosteps == 18 && mv::array_has(gs.tutorial, "bioscore")) gs.tutosteps = 19;
+}
+
+mv::Task ShackPanel::fadetooltip(mv::Ref<mv::Control> tip) {
+    if (auto* t = tip.get()) mv::create_tween(this)->tween_property(t, "modulate:a", 0.0, 0.3);
+    co_await mv::wait(0.3);
+    if (auto* t = tip.get()) t->hide();
+}
+
 void ShackPanel::popupcollect(const std::string& picture, int64_t count) {
     auto* pop = at<mv::Control>(this, "%collectpopup");
     if (!pop) return;
@@ -547,12 +601,13 @@ NodeSpec infotab() {
             vegrow("berries", "Wetlands/Objects/Icontextures/berries-small.png", "berries"),
             vegrow("reeds", "Wetlands/Objects/Icontextures/reeds-small.png", "reeds"),
             vegrow("cattails", "Wetlands/Objects/Icontextures/cattails-small.png", "cattails"),
-            key("co2title", "shack-co2", 22, true), gauge("COgauge", ss::kLeaf, 380),
-            box<HBoxContainer>("capture").children(key("l", "shack-captured", 18), ink("COcapture", 18, true).unique()),
-            box<HBoxContainer>("production").children(key("l", "shack-produced", 18),
-                                                      ink("COproduction", 18, true).unique()))),
+            box<VBoxContainer>("co2box", 8).unique().set([](VBoxContainer& v) { v.set_mouse_filter(MouseFilter::Stop); }).children(
+                key("co2title", "shack-co2", 22, true), gauge("COgauge", ss::kLeaf, 380),
+                box<HBoxContainer>("capture").children(key("l", "shack-captured", 18), ink("COcapture", 18, true).unique()),
+                box<HBoxContainer>("production").children(key("l", "shack-produced", 18),
+                                                          ink("COproduction", 18, true).unique())))),
         box<VBoxContainer>("right", 14).children(
-            paperbox("biodiversity").children(box<VBoxContainer>("rows", 10).children(
+            paperbox("biodiversity").unique().set([](PanelContainer& p) { p.set_mouse_filter(MouseFilter::Stop); }).children(box<VBoxContainer>("rows", 10).children(
                 key("title", "shack-biodiversity", 22, true),
                 box<HBoxContainer>("line", 16).children(
                     node<TextureRect>("balance").unique().set([](TextureRect& r) {
@@ -561,18 +616,20 @@ NodeSpec infotab() {
                         r.set_custom_minimum_size({150, 110});
                         r.set_mouse_filter(MouseFilter::Ignore);
                     }),
-                    box<VBoxContainer>("bars", 8).children(key("b", "shack-balance", 16), gauge("biodivgauge", ss::kSun, 230),
-                                                           key("s", "shack-score", 16),
-                                                           gauge("scorebar", ss::kLeaf, 230))))),
-            paperbox("insects").children(box<VBoxContainer>("rows", 8).children(
+                    box<VBoxContainer>("bars", 8).children(
+                        box<VBoxContainer>("biodivbox", 4).unique().set([](VBoxContainer& v) { v.set_mouse_filter(MouseFilter::Stop); })
+                            .children(key("b", "shack-balance", 16), gauge("biodivgauge", ss::kSun, 230)),
+                        box<VBoxContainer>("scorebox", 4).unique().set([](VBoxContainer& v) { v.set_mouse_filter(MouseFilter::Stop); })
+                            .children(key("s", "shack-score", 16), gauge("scorebar", ss::kLeaf, 230)))))),
+            paperbox("insectsbox").unique().set([](PanelContainer& p) { p.set_mouse_filter(MouseFilter::Stop); }).children(box<VBoxContainer>("rows", 8).children(
                 key("title", "shack-insects", 22, true),
                 box<HBoxContainer>("mix", 22).children(mixlabel("fly"), mixlabel("caterpillar"), mixlabel("beetle"),
                                                        mixlabel("dragonfly"))))));
 }
 
-NodeSpec techrow(const char* title, const char* grid, int columns) {
+NodeSpec techrow(const char* title, const char* grid, int columns, const char* row) {
     return box<VBoxContainer>(grid, 4).children(
-        key("title", title, 18, true),
+        key(row, title, 18, true).unique().set([](Label& l) { l.set_mouse_filter(MouseFilter::Stop); }),
         node<GridContainer>(grid).unique().set([columns](GridContainer& g) {
             g.set_columns(columns);
             g.set_h_separation(10);
@@ -583,8 +640,8 @@ NodeSpec techrow(const char* title, const char* grid, int columns) {
 
 NodeSpec techtab() {
     return box<VBoxContainer>("Tech", 6).unique().set([](VBoxContainer& v) { v.hide(); }).children(
-        techrow("tech-ponds", "pondgrid", 6), techrow("tech-production", "prodgrid", 6),
-        techrow("tech-building", "buildgrid", 6));
+        techrow("tech-ponds", "pondgrid", 6, "pondrow"), techrow("tech-production", "prodgrid", 6, "prodrow"),
+        techrow("tech-building", "buildgrid", 6, "buildrow"));
 }
 
 NodeSpec techslot() {
@@ -668,12 +725,29 @@ NodeSpec centred(const char* name, NodeSpec body) {
     }).children(std::move(body));
 }
 
+// An explanation over the panel, closed by a press on its paper.
+NodeSpec tooltip(const char* name, const char* text, Vector2 at) {
+    return node<Control>(name).unique().set([at](Control& c) {
+        c.set_position(at);
+        c.set_mouse_filter(MouseFilter::Ignore);
+        c.hide();
+    }).children(node<PanelContainer>("NinePatch").set([](PanelContainer& p) {
+        p.set_style(ss::paper(16));
+        p.set_mouse_filter(MouseFilter::Stop);
+    }).children(ink("text", 17).set([text](Label& l) {
+        l.set_text(text);
+        l.set_translate(true);
+        l.set_autowrap(true);
+        l.set_custom_minimum_size({380, 0});
+    })));
+}
+
 NodeSpec shackpanel() {
     Animation pop(1.4);
     pop.add_value_track("Body", "modulate:a", {{0.0, 0.0}, {0.15, 1.0}, {1.1, 1.0}, {1.4, 0.0}});
     pop.add_value_track("Body", "scale", {{0.0, Vector2(0.6, 0.6)}, {0.2, Vector2(1, 1)}, {1.4, Vector2(1, 1)}});
     Animation arrowpulse(0.8, true);
-    arrowpulse.add_value_track("Body/arrow", "modulate:a", {{0.0, 1.0}, {0.4, 0.4}, {0.8, 1.0}});
+    arrowpulse.add_value_track("Center/Body/Column/Main/Sidebar/arrow", "modulate:a", {{0.0, 1.0}, {0.4, 0.4}, {0.8, 1.0}});
     return node<ShackPanel>("shackpanel")
         .set([](ShackPanel& p) { notice::fill(p, MouseFilter::Stop); })
         .children(
@@ -728,6 +802,9 @@ NodeSpec shackpanel() {
                     .children(pic("coin", "Icons/coin.png", {32, 32}), ink("popupprice", 24, true).unique()),
                 box<HBoxContainer>("buttons", 20).set([](HBoxContainer& h) { h.set_alignment(BoxAlign::Center); })
                     .children(tabbutton("canceltech", "cancel"), tabbutton("purchasetech", "tech-buy"))))),
+            tooltip("tip_co2", "tip-co2", {300, 380}), tooltip("tip_biodiv", "tip-biodiv", {740, 250}),
+            tooltip("tip_score", "tip-score", {740, 300}), tooltip("tip_insects", "tip-insects", {740, 420}),
+            tooltip("tip_pondtech", "tip-pondtech", {300, 160}), tooltip("tip_prodtech", "tip-prodtech", {300, 300}),
             node<Control>("message").unique().set([](Control& c) {
                 c.set_anchors_and_offsets_preset(LayoutPreset::Center);
                 c.set_mouse_filter(MouseFilter::Ignore);

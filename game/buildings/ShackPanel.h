@@ -57,6 +57,11 @@ public:
     void techcheck();
     void popupmessage(const std::string& message);
     void HelpButton_pressed();
+    void opentooltip(mv::Control* obj);
+    void closetooltip(const mv::InputEvent& ev, mv::Control* obj);
+    mv::Ref<mv::Control> currenttooltip;
+    // Fits the panel's body and popups to the window.
+    void _on_viewport_resized();
 
     // The entry the popup shows, "" when it is closed.
     const std::string& popupshows() const { return popupitem_; }
@@ -68,6 +73,7 @@ private:
     mv::Task close_task();
     mv::Task message_task(std::string message);
     mv::Task popup_task();
+    mv::Task fadetooltip(mv::Ref<mv::Control> tip);
     bool closing_ = false;
     std::string popupitem_;
     std::vector<TechEntry>* popuptable_ = nullptr;

@@ -26,7 +26,7 @@ protected:
         auto* l = p->get_node_as<mv::Label>(path);
         return l ? l->get_text() : "<no " + path + ">";
     }
-    TechSlot* slot(ShackPanel* p, const std::vector<TechSlot*>& row, const std::string& id) {
+    TechSlot* slot(const std::vector<TechSlot*>& row, const std::string& id) {
         for (TechSlot* s : row)
             if (s->techid == id) return s;
         ADD_FAILURE() << "no tech button " << id;
@@ -74,22 +74,41 @@ TEST_F(ShackPlayThrough, ANewGameReadsItsWetlandBuysATechAndSendsDylanForFlies) 
     EXPECT_EQ(text(panel, "%mix_fly"), std::to_string(gs.insectmix["fly"].as_int()) + "%");
     shot("shack-info.png");
 
+    // A press on the CO2 figures explains them; one on the explanation closes it, and the
+    // next explanation takes the place of the last.
+    auto* co2tip = panel->get_node_as<mv::Control>("%tip_co2");
+    hands.press(panel->get_node_as<mv::Control>("%co2box"));
+    run_for(0.4);
+    EXPECT_TRUE(co2tip->is_visible());
+    shot("shack-tooltip.png");
+    hands.press(co2tip->get_node_as<mv::Control>("NinePatch"));
+    run_for(0.4);
+    EXPECT_FALSE(co2tip->is_visible());
+    hands.press(panel->get_node_as<mv::Control>("%insectsbox"));
+    run_for(0.4);
+    hands.press(panel->get_node_as<mv::Control>("%scorebox"));
+    run_for(0.4);
+    EXPECT_FALSE(panel->get_node_as<mv::Control>("%tip_insects")->is_visible());
+    EXPECT_TRUE(panel->get_node_as<mv::Control>("%tip_score")->is_visible());
+    hands.press(panel->get_node_as<mv::Control>("%tip_score/NinePatch"));
+    run_for(0.4);
+
     // The tech tab: reeds bought, cattails refused once the money is short.
     hands.press(panel->get_node_as<mv::Control>("%techbutton"));
     run_for(0.3);
     shot("shack-tech.png");
     gs.money = 40;
-    hands.press(slot(panel, panel->prodbuttons, "reeds"));
+    hands.press(slot(panel->prodbuttons, "reeds"));
     run_for(0.4);
     EXPECT_EQ(panel->popupshows(), "reeds");
     hands.press(panel->get_node_as<mv::Control>("%purchasetech"));
     run_for(0.3);
     EXPECT_EQ(gs.money, 30);
     EXPECT_TRUE(mv::array_has(gs.tech, "reeds"));
-    EXPECT_EQ(slot(panel, panel->prodbuttons, "reeds")->look.state, "owned") << "the row is drawn again at once";
+    EXPECT_EQ(slot(panel->prodbuttons, "reeds")->look.state, "owned") << "the row is drawn again at once";
     run_for(1.5);
     gs.money = 20;
-    hands.press(slot(panel, panel->prodbuttons, "cattails"));
+    hands.press(slot(panel->prodbuttons, "cattails"));
     run_for(0.4);
     hands.press(panel->get_node_as<mv::Control>("%purchasetech"));
     run_for(0.3);
