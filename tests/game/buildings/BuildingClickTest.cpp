@@ -198,6 +198,22 @@ TEST_F(BuildingClick, TheClickThatClosesAPanelDoesNotReachTheWorld) {
     run_for(0.5);
     press_release(at);
     EXPECT_EQ(opened(), "shackpanel") << "a click once the HUD is back opens the shack again";
+    closeall();
+
+    // Whatever the world object, the arbitration takes no click while the HUD is off.
+    gs.disableUI();
+    gs.objectselection(shack);
+    run_for(0.2);
+    EXPECT_EQ(opened(), "");
+    gs.enableUI();
+    run_for(0.1);
+    gs.objectselection(shack);
+    run_for(0.2);
+    EXPECT_EQ(opened(), "") << "not within the 0.2 s";
+    run_for(0.2);
+    gs.objectselection(shack);
+    run_for(0.2);
+    EXPECT_EQ(opened(), "shackpanel");
 }
 
 }  // namespace
