@@ -30,6 +30,9 @@ namespace ss = story_style;
 
 namespace {
 
+// The window the panel is drawn for.
+const mv::Vector2 kDesign(1280, 720);
+
 std::string tr(const std::string& key) { return mv::translations().tr(key); }
 
 const mv::Color kBright(1, 1, 1, 1);
@@ -184,8 +187,16 @@ void ShackPanel::ready() {
 }
 
 void ShackPanel::_on_viewport_resized() {
+    // The body is laid out on the design window and scaled to the real one about its middle.
+    if (auto* body = at<mv::Control>(this, "Center")) {
+        const mv::Vector2 s = mv::OS::get_name() == "NX" ? mv::Vector2(1, 1) : gamestate().getstretchvec();
+        body->set_size(kDesign);
+        body->set_pivot_offset(kDesign / 2.0);
+        body->set_position((get_size() - kDesign) / 2.0);
+        body->set_scale(s);
+    }
     if (mv::OS::get_name() == "NX") return;
-    for (const char* part : {"Center", "%techpopup", "%collectpopup", "%message"})
+    for (const char* part : {"%techpopup", "%collectpopup", "%message"})
         if (auto* c = at<mv::Control>(this, part)) notice::stretch(*c);
 }
 
@@ -753,7 +764,7 @@ NodeSpec shackpanel() {
         .children(
             node<Panel>("Shade").set([](Panel& p) { notice::shade(p); }),
             node<CenterContainer>("Center").set([](CenterContainer& c) {
-                c.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
+                c.set_size(kDesign);
                 c.set_mouse_filter(MouseFilter::Ignore);
             }).children(node<PanelContainer>("Body").set([](PanelContainer& p) {
                 ss::paper_panel(p);

@@ -174,3 +174,29 @@ TEST_F(ShackPlayThrough, ANewGameReadsItsWetlandBuysATechAndSendsDylanForFlies) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShackPlayThrough, OnASmallWindowThePanelFitsAndItsButtonsStayInside) {
+    start(960, 540);
+    gamestate().tutorial.push_back("shacktuto");
+    press_release(onscreen(building("Shack")));
+    run_for(0.5);
+    auto* panel = ui->get_node_as<ShackPanel>("shackpanel");
+    ASSERT_NE(panel, nullptr);
+    const mv::Rect2 window({0, 0}, {960, 540});
+    for (const char* b : {"%CloseButton", "%HelpButton", "%infobutton", "%assistantbutton"}) {
+        const mv::Rect2 r = panel->get_node_as<mv::Control>(b)->get_screen_rect();
+        EXPECT_TRUE(window.encloses(r)) << b;
+    }
+    // Centred: as much paper left and right of the body, and above and below it.
+    const mv::Rect2 body = panel->get_node_as<mv::Control>("Center/Body")->get_screen_rect();
+    EXPECT_NEAR(body.position.x, 960 - body.position.x - body.size.x, 2.0);
+    EXPECT_NEAR(body.position.y, 540 - body.position.y - body.size.y, 2.0);
+    shot("shack-small-window.png");
+    hands.press(panel->get_node_as<mv::Control>("%CloseButton"));
+    run_for(1.0);
+    EXPECT_EQ(ui->get_node("shackpanel"), nullptr);
+}
+
+}  // namespace
