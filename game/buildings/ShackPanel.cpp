@@ -339,7 +339,8 @@ void ShackPanel::populatetechtree() {
 void ShackPanel::createtechspots(const std::string& grid, std::vector<TechEntry>& table, std::vector<TechSlot*>& out) {
     mv::Node* g = get_node(grid);
     if (!g) return;
-    for (mv::Node* c : g->get_children()) g->remove_and_free(c);
+    const std::vector<mv::Node*> old(g->get_children().begin(), g->get_children().end());
+    for (mv::Node* c : old) g->remove_and_free(c);
     out.clear();
     const TechContext ctx = TechContext::now(checkifstuck());
     for (size_t i = 0; i < table.size(); ++i) {
@@ -816,8 +817,8 @@ NodeSpec shackpanel() {
             tooltip("tip_co2", "tip-co2", {300, 380}), tooltip("tip_biodiv", "tip-biodiv", {740, 250}),
             tooltip("tip_score", "tip-score", {740, 300}), tooltip("tip_insects", "tip-insects", {740, 420}),
             tooltip("tip_pondtech", "tip-pondtech", {300, 160}), tooltip("tip_prodtech", "tip-prodtech", {300, 300}),
-            node<Control>("message").unique().set([](Control& c) {
-                c.set_anchors_and_offsets_preset(LayoutPreset::Center);
+            node<CenterContainer>("message").unique().set([](CenterContainer& c) {
+                c.set_anchors_and_offsets_preset(LayoutPreset::FullRect);
                 c.set_mouse_filter(MouseFilter::Ignore);
                 c.hide();
             }).children(node<PanelContainer>("paper").set([](PanelContainer& p) {

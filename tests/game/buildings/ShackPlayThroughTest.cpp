@@ -106,6 +106,9 @@ TEST_F(ShackPlayThrough, ANewGameReadsItsWetlandBuysATechAndSendsDylanForFlies) 
     EXPECT_EQ(gs.money, 30);
     EXPECT_TRUE(mv::array_has(gs.tech, "reeds"));
     EXPECT_EQ(slot(panel->prodbuttons, "reeds")->look.state, "owned") << "the row is drawn again at once";
+    EXPECT_EQ(panel->get_node("%pondgrid")->get_child_count(), 6u) << "in place of the old buttons";
+    EXPECT_EQ(panel->get_node("%prodgrid")->get_child_count(), 12u);
+    EXPECT_EQ(panel->get_node("%buildgrid")->get_child_count(), 6u);
     run_for(1.5);
     gs.money = 20;
     hands.press(slot(panel->prodbuttons, "cattails"));
@@ -115,7 +118,9 @@ TEST_F(ShackPlayThrough, ANewGameReadsItsWetlandBuysATechAndSendsDylanForFlies) 
     EXPECT_EQ(gs.money, 20);
     EXPECT_FALSE(mv::array_has(gs.tech, "cattails"));
     EXPECT_EQ(text(panel, "%message/paper/text"), mv::translations().tr("need-money"));
-    run_for(1.5);
+    run_for(0.3);
+    shot("shack-need-money.png");
+    run_for(1.2);
 
     // Dylan sent for flies.
     gs.money = money;
