@@ -8,7 +8,6 @@
 #include "engine/platform/OS.h"
 #include "engine/render/Sprite.h"
 #include "game/core/GameState.h"
-#include "game/core/HudGate.h"
 
 namespace miravel {
 
@@ -40,17 +39,10 @@ void ProductionBuilding::building_input(const mv::InputEvent& ev, int) {
     if (!clickgate(*mb)) return;
     if (mb->pressed) {
         clickpos = mb->position;
-        // While the HUD is still off (a panel closed less than its 0.2 s ago) the click is
-        // the panel's, not the world's.
-        const IHudGate* hud = game_hud(gamestate());
-        armed_ = !hud || hud->uiactive();
+        click_.press(gamestate(), mb->position);
         return;
     }
-    // Only the release of a press that began on this building counts: the release of the
-    // press that closed a panel over it would otherwise open it again.
-    const bool armed = armed_;
-    armed_ = false;
-    if (armed && mb->position.distance_to(clickpos) < kClickSlop) gamestate().objectselection(this);
+    if (click_.release(mb->position)) gamestate().objectselection(this);
 }
 
 void ProductionBuilding::objectselected() {

@@ -10,6 +10,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/render/Node2D.h"
+#include "game/core/ClickGuard.h"
 #include "game/core/Selectable.h"
 
 namespace mv {
@@ -21,8 +22,6 @@ namespace miravel {
 
 class ProductionBuilding : public mv::Node2D, public ISelectable {
 public:
-    // A release this far or farther from its press is a drag of the view, not a click.
-    static constexpr double kClickSlop = 20.0;
     // Seconds between two chances of an idle move of the building's character.
     static constexpr double kIdleEvery = 5.0;
 
@@ -78,7 +77,7 @@ private:
         std::string anim, after, showafter;
     };
     std::map<std::string, Pending> pending_;
-    bool armed_ = false;
+    ClickGuard click_;
 };
 
 // Game minutes since day 0: the stamp helper jobs and insect signs count in.

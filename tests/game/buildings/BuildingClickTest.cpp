@@ -8,6 +8,7 @@
 #include "game/buildings/BuildingMembers.h"
 #include "game/buildings/ShackBuilding.h"
 #include "game/story/Dialoguebox.h"
+#include "game/zones/ZoneBuilding.h"
 #include "tests/game/buildings/BuildingPlayFixture.h"
 
 using namespace miravel;
@@ -142,7 +143,9 @@ TEST_F(BuildingClick, EachBuildingOpensItsPanelPastItsGateAndTurnsThePlayerToIts
         } else {
             EXPECT_TRUE(walks.empty()) << what;
         }
-        if (std::string(c.opens) == "kitchenpanel") EXPECT_EQ(gs.gamestatus, "kitchen") << what;
+        if (std::string(c.opens) == "kitchenpanel") {
+            EXPECT_EQ(gs.gamestatus, "kitchen") << what;
+        }
         closeall();
         gs.tutorialON = false;
     }
@@ -173,6 +176,21 @@ TEST_F(BuildingClick, TheEditorTurnsOffAndAPanelNotBuiltSaysSoAndOpensNothing) {
     for (const std::string& l : console.lines()) lines += l.find("papermillpanel") != std::string::npos;
     EXPECT_EQ(lines, 1) << "one line";
     EXPECT_EQ(gs.gamestatus, "game");
+}
+
+TEST_F(BuildingClick, TheHomeMapsOtherBuildingsKeepTheSameRule) {
+    start();
+    auto* shop = tree->get_node_as<ZoneBuilding>("Game/Level/YSort/Utilities/Shop");
+    ASSERT_NE(shop, nullptr);
+    int opens = 0;
+    shop->opened.connect(game, [&opens] { ++opens; });
+    const Vector2 wall = shop->get_global_position() + Vector2(0, -90);
+    hands.look_at(wall + Vector2(0, 200));
+    const Vector2 at = hands.screen(wall);
+    press_release(at, {20, 0});
+    EXPECT_EQ(opens, 0) << "a drag of 20 px";
+    press_release(at, {0, 19});
+    EXPECT_EQ(opens, 1);
 }
 
 TEST_F(BuildingClick, TheClickThatClosesAPanelDoesNotReachTheWorld) {
