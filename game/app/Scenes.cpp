@@ -3,6 +3,7 @@
 #include "game/app/App.h"
 #include "game/app/Introscene.h"
 #include "game/app/TitleScene.h"
+#include "game/buildings/BuildingScenes.h"
 #include "game/buildings/KitchenPanel.h"
 #include "game/hud/NoticeScenes.h"
 #include "game/story/StoryScenes.h"
@@ -47,6 +48,7 @@ void register_game_scenes() {
     register_furniture_scenes();
     Inventory::register_scene();  // before the HUD that holds it
     FlowerBox::register_scene();
+    register_building_scenes();
     HUD::register_scene();
     MiniTutorial::register_scene();  // before the popup queue that holds it
     GameScene::register_scene();

@@ -24,6 +24,8 @@ public:
     // `darken` is handed on; the HUD does not use it.
     virtual void disactivateUI(bool darken) = 0;
     virtual void activateUI() = 0;
+    // Off from a panel's opening until 0.2 s after its close: a click then is not the world's.
+    virtual bool uiactive() const { return true; }
     // Shows or hides the help and options buttons.
     virtual void settingsmenu(bool on) = 0;
     // The pad focus list of the build-bar slots; its "isactive" property hands the pad focus.

@@ -108,6 +108,8 @@ class ISingleProd {
 public:
     virtual ~ISingleProd() = default;
     std::string location;  // the zone it produces in
+    // Starts or stops producing as the techs and the zone now allow.
+    virtual void checkprodconditions() {}
 };
 
 }  // namespace miravel

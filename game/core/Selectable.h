@@ -21,4 +21,19 @@ public:
     virtual void cameraON() {}
 };
 
+// A building the classic tutorial points at: it pulses until the player opens it.
+class ITutorialTarget {
+public:
+    virtual ~ITutorialTarget() = default;
+    virtual void tutorialevent() = 0;
+};
+
+// The nettle grinder beside the Wetlands shack, switched by the tech "nettles".
+class INettleGrinder {
+public:
+    virtual ~INettleGrinder() = default;
+    virtual void grinderON() = 0;
+    virtual void grinderOFF() = 0;
+};
+
 }  // namespace miravel

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Node2D.h"
 #include "game/core/GameState.h"
+#include "game/core/HudGate.h"
 #include "game/core/Hooks.h"
 #include "game/core/Placeable.h"
 
@@ -233,6 +234,9 @@ void GameState::spawn(const std::string& type, Vector2 pos, const std::string& o
 
 void GameState::objectselection(mv::Node* myobject, Vector2 /*offset*/) {
     if (!myobject) return;
+    // While the HUD is off (a panel is open, or closed less than 0.2 s ago) a click is the
+    // panel's, not the world's.
+    if (const IHudGate* hud = game_hud(*this); hud && !hud->uiactive()) return;
     clickedobjects.emplace_back(myobject);
     start(settle_click(*this));
 }

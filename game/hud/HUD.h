@@ -65,6 +65,7 @@ public:
     void initialize();
     void activateUI() override;
     void disactivateUI(bool darken = true) override;
+    bool uiactive() const override { return is_processing_input(); }
     void settingsmenu(bool turnedon) override;
     void toggleUI();
     void actionbuttonpressed();

@@ -4,6 +4,8 @@
 #include "engine/core/SceneTree.h"
 #include "engine/render/Node2D.h"
 #include "game/core/GameState.h"
+#include "game/buildings/BuildingMembers.h"
+#include "game/buildings/ShackBuilding.h"
 #include "game/story/NPC.h"
 
 namespace miravel::storybuildings {
@@ -55,10 +57,21 @@ void walkto(const mv::Node* from, const std::string& name) {
 }
 
 void showdjena(const mv::Node* from, bool on) { show(from, "Colorshop/Djena", "showdjena", on); }
-void showdylan(const mv::Node* from, bool on) { show(from, "Shack/Dylan", "showdylan", on); }
+void showdylan(const mv::Node* from, bool on) {
+    if (auto* shack = dynamic_cast<WetlandsShack*>(building(from, "Shack", "showdylan"))) {
+        shack->showdylan(on);
+        return;
+    }
+    show(from, "Shack/Dylan", "showdylan", on);
+}
 
 void firstencounter(const mv::Node* from) {
-    if (!building(from, "Papermill", "firstencounter")) return;
+    mv::Node* mill = building(from, "Papermill", "firstencounter");
+    if (!mill) return;
+    if (auto* real = dynamic_cast<Papermill*>(mill)) {
+        real->firstencounter();
+        return;
+    }
     walkto(from, "Papermill");
     show(from, "Papermill/Jon", "firstencounter");
 }
@@ -71,7 +84,12 @@ void showliam(const mv::Node* from) {
 void jackON(const mv::Node* from) { show(from, "Jack", "jackON"); }
 
 void jenappears(const mv::Node* from) {
-    if (!building(from, "Basketry", "jenappears")) return;
+    mv::Node* basketry = building(from, "Basketry", "jenappears");
+    if (!basketry) return;
+    if (auto* real = dynamic_cast<Basketry*>(basketry)) {
+        real->jenappears();
+        return;
+    }
     show(from, "Basketry/Jen", "jenappears");
     walkto(from, "Basketry");
 }
@@ -82,16 +100,19 @@ void eraseboat(const mv::Node* from) {
 }
 
 void checkbulan(const mv::Node* from) {
-    if (!building(from, "Batikshop", "checkbulan")) return;
+    mv::Node* batik = building(from, "Batikshop", "checkbulan");
+    if (!batik) return;
+    if (auto* real = dynamic_cast<Batikshop*>(batik)) {
+        real->checkbulan();
+        return;
+    }
     show(from, "Batikshop/Bulan", "checkbulan", mv::array_has(gamestate().events, "meetbulan"));
 }
 
 void flowerboxON(const mv::Node* from) { show(from, "Groveshack/flowerbox", "flowerboxON"); }
 
 void flowershack(const mv::Node* from) {
-    // The shack's picture with its baskets comes with the shack's own panel.
-    if (building(from, "Groveshack", "flowershack"))
-        mv::print_line("story: flowershack: the mangrove shack has no flower-basket picture yet");
+    if (auto* shack = dynamic_cast<GroveShack*>(building(from, "Groveshack", "flowershack"))) shack->flowershack();
 }
 
 }  // namespace miravel::storybuildings

@@ -27,12 +27,6 @@ const Placed kScenery[] = {
 void ZoneScenes::register_billabong() {
     using namespace mv;
     SceneRegistry::add("Billabong/landscape", landscape("Zones/Billabong/BG.png", kScenery));
-    SceneRegistry::add(
-        "Billabong/utilities",
-        node<YSort>("Utilities").group("zonefolder").children(
-            building("Bongshack", "Zones/Buildings/bongshack.png", {1180, 1430}, {240, 200}),
-            building("Bongkitchen", "Zones/Buildings/bongkitchen.png", {2460, 1400}, {240, 200}),
-            marker("Spawnpoint", {1800, 1250})));
 }
 
 }  // namespace miravel

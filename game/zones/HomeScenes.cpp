@@ -55,16 +55,6 @@ void ZoneScenes::register_home() {
                            node<YSort>("closedzones").children(closedarea("closedzone1", {2880, 2460}),
                                                                closedarea("closedzone2", {520, 620}))));
 
-    SceneRegistry::add(
-        "Homezone/utilities",
-        node<YSort>("Utilities").group("zonefolder").children(
-            building("Shop", "Zones/Buildings/homeshop.png", {1180, 1380}, {250, 210},
-                     {marker("walktopos", {-40, 50})}),
-            building("Kitchen", "Zones/Buildings/kitchen.png", {600, 1600}, {240, 200}),
-            building("Managerhut", "Zones/Buildings/managerhut.png", {1900, 1820}, {230, 200}),
-            building("Wetlandshack", "Zones/Buildings/wetlandshack.png", {2380, 1500}, {220, 190}),
-            building("Breeder", "Zones/Buildings/breeder.png", {2060, 2520}, {240, 190}),
-            marker("Spawnpoint", {1760, 1960})));
 }
 
 }  // namespace miravel

@@ -29,13 +29,6 @@ const Placed kScenery[] = {
 void ZoneScenes::register_mangrove() {
     using namespace mv;
     SceneRegistry::add("Mangrove/landscape", landscape("Zones/Mangrove/BG.png", kScenery));
-    SceneRegistry::add(
-        "Mangrove/utilities",
-        node<YSort>("Utilities").group("zonefolder").children(
-            building("Groveshack", "Zones/Buildings/groveshack.png", {2900, 860}, {240, 230}),
-            building("Grovekitchen", "Zones/Buildings/grovekitchen.png", {2640, 1290}, {240, 210}),
-            building("Batik", "Zones/Buildings/batik.png", {300, 1560}, {240, 200}),
-            marker("Spawnpoint", {2700, 1060})));
 }
 
 }  // namespace miravel

@@ -10,9 +10,14 @@ ZoneBuilding::ZoneBuilding(std::string name) : mv::Area2D(std::move(name)) {
     add_to_group("building");
     input_event.connect(this, [this](const mv::InputEvent& ev, int) {
         auto* mb = ev.as<mv::InputEventMouseButton>();
-        // The release, so that a drag of the view that starts on a building stays a drag.
-        if (!mb || mb->button_index != mv::MOUSE_BUTTON_LEFT || mb->pressed) return;
+        if (!mb || mb->button_index != mv::MOUSE_BUTTON_LEFT) return;
         GameState& gs = gamestate();
+        if (mb->pressed) {
+            click_.press(gs, mb->position);
+            return;
+        }
+        // A drag of the view that starts or ends on a building stays a drag.
+        if (!click_.release(mb->position)) return;
         if (gs.gamestatus != "game" || gs.selectedobject) return;
         gs.objectselection(this);
     });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/physics/Area2D.h"
+#include "game/core/ClickGuard.h"
 #include "game/core/Selectable.h"
 
 namespace miravel {
@@ -24,6 +25,9 @@ public:
     void objectselected() override;
 
     mv::Signal<> opened;
+
+private:
+    ClickGuard click_;
 };
 
 }  // namespace miravel

@@ -1,6 +1,6 @@
 // The scenes each zone is made of, registered under "<folder><scene>": "Homezone/deco",
-// "Homezone/landscape", "Homezone/utilities", "Billabong/landscape", "Billabong/utilities",
-// "Mangrove/landscape", "Mangrove/utilities". Their roots are in the group "zonefolder";
+// "Homezone/landscape", "Billabong/landscape", "Mangrove/landscape" (the "<folder>utilities"
+// with the buildings come with the buildings). Their roots are in the group "zonefolder";
 // a utilities root is named "Utilities" and holds the buildings, "Spawnpoint" and
 // "Shop/walktopos"; the Billabong's and the Mangrove's landscapes hold their background "BG",
 // the home landscape its closed areas "closedzones/closedzone1" and "closedzone2".
