@@ -333,13 +333,13 @@ void Inventory::ready() {
     };
     make(get_node("%InvGrid"), slots_, maxperpage, false);
     make(get_node("%Bugjars"), jarslots_, 9, true);
-    if (auto* c = get_node_as<Button>("%CloseButton")) c->pressed.connect(this, [this] { _CloseButton_pressed(); });
-    if (auto* b = get_node_as<Button>("%furnituretab")) b->pressed.connect(this, [this] { _on_furnituretab_pressed(); });
-    if (auto* b = get_node_as<Button>("%bugjartab")) b->pressed.connect(this, [this] { _on_bugjartab_pressed(); });
-    if (auto* b = get_node_as<Button>("%pageless")) b->pressed.connect(this, [this] { pageless(); });
-    if (auto* b = get_node_as<Button>("%pagemore")) b->pressed.connect(this, [this] { pagemore(); });
-    if (auto* b = get_node_as<Button>("%OKButton")) b->pressed.connect(this, [this] { OKrecycle(); });
-    if (auto* b = get_node_as<Button>("%NOButton")) b->pressed.connect(this, [this] { NOrecycle(); });
+    if (auto* c = get_node_as<BaseButton>("%CloseButton")) c->pressed.connect(this, [this] { _CloseButton_pressed(); });
+    if (auto* b = get_node_as<BaseButton>("%furnituretab")) b->pressed.connect(this, [this] { _on_furnituretab_pressed(); });
+    if (auto* b = get_node_as<BaseButton>("%bugjartab")) b->pressed.connect(this, [this] { _on_bugjartab_pressed(); });
+    if (auto* b = get_node_as<BaseButton>("%pageless")) b->pressed.connect(this, [this] { pageless(); });
+    if (auto* b = get_node_as<BaseButton>("%pagemore")) b->pressed.connect(this, [this] { pagemore(); });
+    if (auto* b = get_node_as<BaseButton>("%OKButton")) b->pressed.connect(this, [this] { OKrecycle(); });
+    if (auto* b = get_node_as<BaseButton>("%NOButton")) b->pressed.connect(this, [this] { NOrecycle(); });
 }
 
 void Inventory::input(const InputEvent& ev) {

@@ -210,6 +210,14 @@ struct PlayerHands {
     // Waits up to `seconds` for a mini tutorial page, then reads it: a click on what the page
     // offers (its bubble's button, the insect or the berry, or the one action button it
     // enables). Returns the page read, "" when none showed.
+    static mv::Control* visible_named(mv::Node* n, const std::string& name) {
+        for (mv::Node* c : n->get_children()) {
+            auto* ctl = dynamic_cast<mv::Control*>(c);
+            if (ctl && c->name() == name && ctl->is_visible_in_tree()) return ctl;
+            if (mv::Control* found = visible_named(c, name)) return found;
+        }
+        return nullptr;
+    }
     std::string read_page(double seconds = 6.0) {
         MiniTutorial* mini = minitutorial();
         if (!mini) return "";
@@ -231,6 +239,28 @@ struct PlayerHands {
         if (!target) return page;
         press(target);
         wait(1.2);  // its action, then the page closes
+        // A page that opens a panel for a look (the basket, the kitchen, the shack): the player
+        // closes it with its close button to go on.
+        for (const char* panel : {"%Inventory", "kitchenpanel", "shackpanel"}) {
+            auto* p = hud<mv::Control>(panel);
+            if (!p || !p->is_visible_in_tree()) continue;
+            mv::Control* close = visible_named(p, "CloseButton");
+            EXPECT_NE(close, nullptr) << panel << " has no close button";
+            if (!close) continue;
+            // A panel still opening holds its close button back.
+            auto* button = dynamic_cast<mv::BaseButton*>(close);
+            for (int i = 0; i < 240 && button && button->is_disabled(); ++i) frame();
+            wait(0.5);
+            // The help book the panel opens at its first visit is read and closed first.
+            if (mv::Node* book = p->get_node("Permatutorial"))
+                if (auto* shut = dynamic_cast<mv::Control*>(book->get_node("BG/%close")); shut && shut->is_visible_in_tree()) {
+                    press(shut);
+                    wait(0.6);
+                }
+            press(close);
+            for (int i = 0; i < 120 && (p = hud<mv::Control>(panel)) && p->is_visible_in_tree(); ++i) frame();
+            EXPECT_FALSE(p && p->is_visible_in_tree()) << "the close button of " << panel << " closes it";
+        }
         EXPECT_TRUE(!mini->is_visible_in_tree() || mini->currentpage != page) << "page " << page << " closed";
         return page;
     }

@@ -38,6 +38,7 @@ TEST_F(KitchenPlay, BerriesHarvestedBecomeJamUnderTheSunRayAndTheSaveKeepsIt) {
     const int64_t berries0 = gs.storage["berries"].as_int();
 
     // A pond and a bush beside it; out of edit mode the bush ripens and is harvested.
+    gs.events.push_back("gowetlands");  // the story has opened the wetland's build bar
     ASSERT_NO_FATAL_FAILURE(hands.build_pond_and_bush());
     HarvestButton* button = nullptr;
     ASSERT_TRUE(run_until([&] { return (button = shown_harvest()) != nullptr; }, 40.0)) << "the bush ripened";

@@ -41,6 +41,7 @@ TEST_F(ShackPlayThrough, ANewGameReadsItsWetlandBuysATechAndSendsDylanForFlies) 
     storybuildings::showdylan(game, true);
 
     // A pond with a berry bush beside it: the wetland's first figures.
+    gs.events.push_back("gowetlands");  // the story has opened the wetland's build bar
     hands.press("%EditorButton");
     hands.look_at(lattice(43, 0));
     ASSERT_NE(hands.buy_and_place("%ponds", "pond1", lattice(42, 0)), nullptr);

@@ -74,7 +74,8 @@ TEST_F(MiniTutorialPlay, EachPageClosesOnlyByWhatItOffersAndRaisesTutofinishedOn
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(hands.read_page(), "inventory");
     EXPECT_EQ(finished, 1);
-    EXPECT_TRUE(mv::array_has(gamestate().tutorial, "minituto-invopened"));
+    // The page opened the inventory with its mark; the player closed it, which lets the mark go.
+    EXPECT_FALSE(mv::array_has(gamestate().tutorial, "minituto-invopened"));
     EXPECT_FALSE(mini->is_visible());
 }
 
