@@ -2,6 +2,8 @@
 // its water and the red ridge behind; the building ground lies below it, with the shack on the
 // left and the kitchen on the right, gum trees, rocks and termite mounds about.
 #include "engine/render/Node2D.h"
+#include "game/core/GameState.h"
+#include "game/story/NPC.h"
 #include "game/zones/ZoneScenes.h"
 
 namespace miravel {
@@ -32,6 +34,10 @@ void ZoneScenes::register_billabong() {
         node<YSort>("Utilities").group("zonefolder").children(
             building("Bongshack", "Zones/Buildings/bongshack.png", {1180, 1430}, {240, 200}),
             building("Bongkitchen", "Zones/Buildings/bongkitchen.png", {2460, 1400}, {240, 200}),
+            // Jack camps by the lagoon once he has come (the story shows him then).
+            NPC::spec("Jack", {1960, 1560}).set([](NPC& jack) {
+                jack.set_visible(mv::array_has(gamestate().tech, "Jack"));
+            }),
             marker("Spawnpoint", {1800, 1250})));
 }
 

@@ -2,6 +2,7 @@
 // right (the first grid), the vegetable beds down to the left (the other two), the refuge's
 // buildings in between along a sandy path, woods around the edges.
 #include "engine/render/Node2D.h"
+#include "game/story/NPC.h"
 #include "game/zones/ZoneScenes.h"
 
 namespace miravel {
@@ -59,11 +60,12 @@ void ZoneScenes::register_home() {
         "Homezone/utilities",
         node<YSort>("Utilities").group("zonefolder").children(
             building("Shop", "Zones/Buildings/homeshop.png", {1180, 1380}, {250, 210},
-                     {marker("walktopos", {-40, 50})}),
+                     {marker("walktopos", {-40, 50}), NPC::spec("Axel", {-170, 40})}),
             building("Kitchen", "Zones/Buildings/kitchen.png", {600, 1600}, {240, 200}),
             building("Managerhut", "Zones/Buildings/managerhut.png", {1900, 1820}, {230, 200}),
             building("Wetlandshack", "Zones/Buildings/wetlandshack.png", {2380, 1500}, {220, 190}),
-            building("Breeder", "Zones/Buildings/breeder.png", {2060, 2520}, {240, 190}),
+            building("Breeder", "Zones/Buildings/breeder.png", {2060, 2520}, {240, 190},
+                     {NPC::spec("Anabel", {165, 40}, true)}),
             marker("Spawnpoint", {1760, 1960})));
 }
 
