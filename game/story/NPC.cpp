@@ -51,7 +51,8 @@ void NPC::ready() {
         if (const mv::TextureRef& t = bubble->get_texture())
             bubble->set_offset({-t->width() / 2.0, -static_cast<double>(t->height())});
         const mv::Vector2 at = own ? own->get_position() : mv::Vector2();
-        bubble->set_position({at.x + drawn.position.x + drawn.size.x / 2, at.y + drawn.position.y + 6});
+        // The frame has air above the head: the bubble sits just over the hair.
+        bubble->set_position({at.x + drawn.position.x + drawn.size.x / 2, at.y + drawn.position.y + drawn.size.y * 0.17});
         bubble->set_z_index(1);
     }
     bool hasarea = false;
