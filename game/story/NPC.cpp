@@ -4,6 +4,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/physics/CollisionShape2D.h"
+#include "engine/io/Files.h"
 #include "engine/io/Translation.h"
 #include "engine/render/Sprite.h"
 #include "game/core/GameState.h"
@@ -30,7 +31,21 @@ mv::Sprite* picture(mv::Node& npc) {
 
 }  // namespace
 
+std::function<bool(const std::string&)> NPC::conversationexists = [](const std::string& dialogue) {
+    return mv::Files::res_exists("Dialogues/" + dialogue + ".json");
+};
+
 NPC::NPC(std::string name) : mv::Node2D(std::move(name)) { add_to_group("NPC"); }
+
+// A conversation not written yet is said in one line and skipped, so that nothing waits on it.
+bool NPC::say(const std::string& dialogue, bool visioconf) {
+    if (conversationexists && !conversationexists(dialogue)) {
+        mv::print_line("character " + NPCname + ": no conversation \"" + dialogue + "\" yet");
+        return false;
+    }
+    gamestate().dialog(dialogue, this, {}, "", visioconf);
+    return true;
+}
 
 const mv::Node::Properties& NPC::class_properties() {
     static const Properties table = Properties::declare<NPC>("NPC", mv::Node2D::class_properties())
@@ -133,11 +148,18 @@ void NPC::click_NPC(const mv::InputEvent& ev) {
     if (currentevent.empty()) return;
     const std::string name = currentevent;
     talking = true;
-    gs.dialog(name, this);
+    const bool told = say(name);
     gs.events.push_back(name);
-    if (const characters::Quest* q = characters::quest(name); q && q->now) q->now(*this);
+    const characters::Quest* q = characters::quest(name);
+    if (q && q->now) q->now(*this);
     currentevent.clear();
     showbubble(false);
+    if (!told) {
+        // Nothing to wait for: what the quest gives is given now.
+        if (q && q->after) q->after(*this);
+        talking = false;
+        return;
+    }
     // Waited for by the game state, which outlives the zone: a building rebuilt meanwhile does
     // not lose what the quest gives.
     gs.start(quest(name));
@@ -163,24 +185,22 @@ void NPC::defaultspeech() {
     if (!speaks()) return;
     GameState& gs = gamestate();
     if (NPCname == "Jack") {
-        if (gs.storage.get("fireflies", 0).as_int() >= kTrade) {
-            gs.dialog("jackgetsflies", this);
-            gs.start(trade());
-        } else {
-            gs.dialog("jacknoflies", this);
-        }
+        if (gs.storage.get("fireflies", 0).as_int() < kTrade) say("jacknoflies");
+        else if (say("jackgetsflies")) gs.start(trade());
+        else giveinsectfurniture();
         return;
     }
     const characters::Lines* l = characters::lines(NPCname);
     for (const characters::Bark& b : l->barks) {
         if (mv::array_has(gs.events, b.name) || !characters::holds(b)) continue;
-        gs.events.push_back(b.name);
         const std::string bark = b.name;
-        if (bark == "rusticfurniture") gs.dialog(bark, this, {}, "", true);
-        else if (bark != "axelbark3" || !mv::array_has(gs.events, "memorable3")) gs.dialog(bark, this);
+        // Its turn taken in silence once cutscene 3 has told it.
+        const bool silent = bark == "axelbark3" && mv::array_has(gs.events, "memorable3");
+        // A bark not written yet waits for its file, so it is not lost.
+        if (silent || say(bark, bark == "rusticfurniture")) gs.events.push_back(bark);
         return;
     }
-    gs.dialog(l->fallback, this);
+    say(l->fallback);
 }
 
 mv::Task NPC::trade() {

@@ -9,6 +9,7 @@
 // none, and a click area ("Collision") over the picture when it has no area of its own.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/SceneBuilder.h"
@@ -41,6 +42,9 @@ public:
     // Jack's gift of insect furniture for 10 fireflies; false when nothing was given.
     bool giveinsectfurniture();
 
+    // Whether a conversation can be told: its file is in the resources. Tests may stand in.
+    static std::function<bool(const std::string&)> conversationexists;
+
     // The character speaks at all (its gate: shown, or the tech of its name, or both).
     bool speaks() const;
     bool bubbleshown() const;
@@ -56,6 +60,8 @@ public:
 
 private:
     mv::Task quest(std::string name);
+    // Queues the conversation; false (one console line) when it has no file yet.
+    bool say(const std::string& dialogue, bool visioconf = false);
     mv::Task trade();
     void showbubble(bool on);
 };

@@ -60,6 +60,13 @@ protected:
 };
 
 TEST_F(CharactersPlay, ANewGameOpensWithTheIntroThenAxelBarksInOrderAndAnabelsQuestGivesOnce) {
+    // The barks are read off what the characters ask the popup queue for, written yet or not.
+    const auto kept = NPC::conversationexists;
+    NPC::conversationexists = [](const std::string&) { return true; };
+    struct Restore {
+        std::function<bool(const std::string&)> f;
+        ~Restore() { NPC::conversationexists = f; }
+    } restore{kept};
     options.zone = "";
     restart();
     frames(2);

@@ -36,9 +36,16 @@ protected:
             const Array& a = r.as_array();
             said.push_back({a[0].as_string(), a.size() > 4 && a[4].as_bool()});
         });
+        // What they say is read off the requests, whether or not its file is written yet.
+        kept = NPC::conversationexists;
+        NPC::conversationexists = [](const std::string&) { return true; };
         auto scene = std::make_unique<mv::Node2D>("Zone");
         zone = scene.get();
         tree->set_current_scene(std::move(scene));
+    }
+    void TearDown() override {
+        NPC::conversationexists = kept;
+        GameFixture::TearDown();
     }
     NPC* stand(const std::string& who, bool visible = true) {
         std::unique_ptr<NPC> made = NPC::spec(who, {0, 0}).build();
@@ -63,6 +70,7 @@ protected:
 
     mv::Node2D* zone = nullptr;
     std::vector<Said> said;
+    std::function<bool(const std::string&)> kept;
 };
 
 TEST_F(Characters, BarksComeInTheirOrderAsTheStoryAllowsThenTheEverydayLine) {
@@ -301,6 +309,32 @@ TEST_F(Characters, JackSwapsTenFirefliesForAPieceOfInsectFurniture) {
     EXPECT_EQ(notices, (std::vector<std::string>{"inventory-full"}));
     EXPECT_EQ(gs.storage["fireflies"].as_int(), 30) << "nothing taken for nothing given";
     EXPECT_EQ(gs.inventory.size(), 31u);
+}
+
+// A conversation whose file is not written yet: a bark waits for it, a quest gives at once,
+// Jack trades without his talk; nothing is queued that would find no file.
+TEST_F(Characters, AConversationNotWrittenYetHoldsNothingUp) {
+    GameState& gs = gamestate();
+    NPC::conversationexists = kept;  // the real look into the resources
+    ASSERT_FALSE(NPC::conversationexists("nosuchtalk"));
+    NPC::conversationexists = [](const std::string& d) { return d != "axelbark1" && d != "dylanponds" && d != "jackgetsflies"; };
+    NPC* axel = stand("Axel");
+    talk(axel);
+    EXPECT_TRUE(said.empty());
+    EXPECT_FALSE(has(gs.events, "axelbark1")) << "it comes once written";
+    gs.tech = Array{"Dylan"};
+    NPC* dylan = stand("Dylan");
+    talk(dylan);
+    EXPECT_TRUE(has(gs.tech, "megaponds")) << "the quest gives without its talk";
+    EXPECT_FALSE(dylan->talking);
+    gs.tech.push_back("Jack");
+    gs.tech.push_back("fireflies");
+    gs.storage["fireflies"] = 10;
+    NPC* jack = stand("Jack");
+    talk(jack);
+    EXPECT_EQ(gs.storage["fireflies"].as_int(), 0);
+    EXPECT_EQ(gs.inventory.size(), 1u);
+    EXPECT_TRUE(said.empty());
 }
 
 // A new game counts its gifts from 0, which is the first gift as much as no count at all.
