@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
       libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
-      libvorbis-dev librsvg2-dev libcairo2-dev libfluidsynth-dev abcmidi musescore-general-soundfont-small
+      libvorbis-dev libtheora-dev libogg-dev librsvg2-dev libcairo2-dev libfluidsynth-dev abcmidi musescore-general-soundfont-small
       fonts-dejavu-core fonts-wqy-microhei googletest libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth x11-utils)
 missing=()

@@ -130,11 +130,16 @@ void resetgamestate(GameState& gs, StatLogs* eco) {
                          "flowerbaskets", "insectfurniture", "threestarpix"});
 }
 
-void erasealldata(const GameState& gs) {
+void erasealldata(GameState& gs) {
     namespace fs = std::filesystem;
     mv::print_line("erasealldata");
     std::error_code ec;
-    fs::remove(mv::Files::user_path(gs.savepath + gs.savefile), ec);
+    // The old save is not deleted: it becomes the backup, which a load falls back on, until the
+    // new game has saved once. Without a save, a backup of the old game stays as it is.
+    const std::string save = gs.savepath + gs.savefile;
+    if (mv::Files::kind(save) == mv::Files::Kind::File)
+        fs::rename(mv::Files::user_path(save), mv::Files::user_path(mv::EncryptedFile::backup_path(save)), ec);
+    gs.oldgamebackup = true;
     fs::remove(mv::Files::user_path("DATA/datalog.csv"), ec);
     auto files_in = [&ec](const fs::path& dir, auto&& each) {
         if (!fs::is_directory(dir, ec)) return;

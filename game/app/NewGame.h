@@ -26,8 +26,9 @@ bool hassavegame(GameState& gs);
 // language, the other settings, the key bindings, the palette, the play time, the zone
 // scores and the ad usage stay.
 void resetgamestate(GameState& gs, StatLogs* eco);
-// The previous game's files: the save, the gameplay log, the frog photos and the album.
-void erasealldata(const GameState& gs);
+// The previous game's files: the gameplay log, the frog photos and the album go; the save
+// becomes the backup until the new game's first save (quitting before it keeps the old game).
+void erasealldata(GameState& gs);
 // The intro's start values: money 500, 10 berries, 20 fly jars, the first pond and the berry
 // bush, the step tutorial over.
 void ministart(GameState& gs);

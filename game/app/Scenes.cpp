@@ -3,6 +3,7 @@
 #include "game/app/App.h"
 #include "game/app/Introscene.h"
 #include "game/app/TitleScene.h"
+#include "game/app/Trailerplayer.h"
 #include "game/buildings/BuildingScenes.h"
 #include "game/buildings/KitchenPanel.h"
 #include "game/hud/NoticeScenes.h"
@@ -33,6 +34,7 @@ void register_game_scenes() {
     using namespace mv;
     Titlescreen::register_scene();
     Introscene::register_scene();
+    Trailerplayer::register_scene();
     GridDraw::register_scene();
     ObjectMover::register_scene();
     ObjectMenu::register_scene();

@@ -20,6 +20,7 @@
 #include "engine/ui/TextureRect.h"
 #include "game/app/GameScene.h"
 #include "game/app/NewGame.h"
+#include "game/app/Trailerplayer.h"
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
@@ -119,6 +120,10 @@ void Titlescreen::ready() {
     // The settings panel comes with its own scene; until it exists there is nothing to open.
     options->set_visible(PanelRegistry::built("settings"));
     options->pressed.connect(this, [this] { _on_Options_pressed(); });
+    if (auto* trailer = get_node_as<mv::Button>("%Trailer")) {
+        trailer->set_visible(Trailerplayer::available());
+        trailer->pressed.connect(this, [this] { _on_Trailer_pressed(); });
+    }
     if (auto* b = get_node_as<mv::Button>("%cancelnew")) b->pressed.connect(this, [this] { nonewgame(); });
     if (auto* b = get_node_as<mv::Button>("%acceptnew")) b->pressed.connect(this, [this] { newgameconfirmed(); });
     if (auto* b = get_node_as<mv::Button>("%Retry")) b->pressed.connect(this, [this] { retrylogin(); });
@@ -140,7 +145,7 @@ void Titlescreen::ready() {
         community->set_visible(!communitypage.empty());
         community->pressed.connect(this, [this] { _on_discord_pressed(); });
     }
-    for (const char* b : {"%Continue", "%NewGame", "%Options", "%cancelnew", "%acceptnew"})
+    for (const char* b : {"%Continue", "%NewGame", "%Options", "%Trailer", "%cancelnew", "%acceptnew"})
         if (auto* button = get_node_as<mv::BaseButton>(b)) prompts(*button);
     buildmenulist();
 
@@ -222,7 +227,7 @@ void Titlescreen::refit() {
 
 void Titlescreen::buildmenulist() {
     mainmenu.buttons.clear();
-    for (const char* b : {"%Continue", "%NewGame", "%Options"})
+    for (const char* b : {"%Continue", "%NewGame", "%Options", "%Trailer"})
         if (auto* button = get_node_as<mv::BaseButton>(b); button && button->is_visible() && !button->is_disabled())
             mainmenu.buttons.emplace_back(button);
     confirmmenu.buttons.clear();
@@ -319,6 +324,13 @@ mv::Task Titlescreen::leave(double fade, std::string scene) {
         gs.gamestatus = "game";
     }
     if (mv::SceneTree* tree = get_tree()) tree->change_scene_to(scene);
+}
+
+void Titlescreen::_on_Trailer_pressed() {
+    if (loadinggame) return;
+    loadinggame = true;
+    play("clickmain");
+    start(leave(0.2, Trailerplayer::kSceneKey));
 }
 
 void Titlescreen::_on_Options_pressed() {
@@ -449,7 +461,8 @@ void Titlescreen::register_scene() {
                                             })
                                             .children(menubutton("Continue", "title-continue"),
                                                       menubutton("NewGame", "title-newgame"),
-                                                      menubutton("Options", "title-settings")))),
+                                                      menubutton("Options", "title-settings"),
+                                                      menubutton("Trailer", "title-trailer")))),
             node<Control>("Stickers")
                 .set([](Control& c) {
                     c.set_size({kButtonW + 80, 60});

@@ -48,6 +48,7 @@ public:
     void nonewgame();
     void newgameconfirmed();
     void _on_Options_pressed();
+    void _on_Trailer_pressed();
     void _on_sticker_pressed();
     void _on_discord_pressed();
     void _on_Titlescreen_resized();

@@ -9,6 +9,7 @@
 #include "game/buildings/BuildingMembers.h"
 #include "game/buildings/ShackBuilding.h"
 #include "game/buildings/ShackPanel.h"
+#include "game/core/GameState.h"
 #include "game/story/NPC.h"
 #include "game/zones/Lights.h"
 #include "game/zones/ZoneBuilding.h"
@@ -141,7 +142,7 @@ void home() {
         "Homezone/utilities",
         node<YSort>("Utilities").group("zonefolder").children(
             ZoneScenes::building("Shop", "Zones/Buildings/homeshop.png", {1180, 1380}, {250, 210},
-                                 {ZoneScenes::marker("walktopos", {-40, 50})}),
+                                 {ZoneScenes::marker("walktopos", {-40, 50}), NPC::spec("Axel", {-170, 40})}),
             building<WetlandsKitchen>("Kitchen", {600, 1600}, "Zones/Buildings/kitchen.png",
                                       "Wetlands/Buildings/Kitchen/kitchenpanel", {pulse()}),
             building<Papermill>("Papermill", {1400, 2280}, Papermill::kOpen, "Wetlands/Buildings/Papermill/papermillpanel",
@@ -150,7 +151,8 @@ void home() {
             building<WetlandsShack>("Shack", {2380, 1500}, "Zones/Buildings/wetlandshack.png", ShackPanel::kScene,
                                     {character("Dylan", {-168, -6}, std::move(dylan)), bugsign({128, -104}), pulse(),
                                      idletimer(), ZoneScenes::marker("tutopos", {-120, 90})}),
-            ZoneScenes::building("Breeder", "Zones/Buildings/breeder.png", {2060, 2520}, {240, 190}),
+            ZoneScenes::building("Breeder", "Zones/Buildings/breeder.png", {2060, 2520}, {240, 190},
+                                 {NPC::spec("Anabel", {165, 40}, true)}),
             ZoneScenes::marker("Spawnpoint", {1760, 1960})));
 }
 
@@ -190,6 +192,8 @@ void billabong() {
                                 }).children(node<Area2D>("photoboardarea").children(
                                     node<CollisionShape2D>("Shape", Shape2D::rectangle({80, 100})).prop("position", Vector2(0, -60)))),
                                 idletimer()}),
+            // Jack camps by the lagoon once he has come (the story shows him then).
+            NPC::spec("Jack", {1960, 1560}).set([](NPC& jack) { jack.set_visible(mv::array_has(gamestate().tech, "Jack")); }),
             ZoneScenes::marker("Spawnpoint", {1800, 1250})));
 }
 

@@ -72,6 +72,9 @@ public:
     Dictionary lastconnected;
     uint64_t lastsave = 0;
     std::string savefailure;  // why the last save failed, so it is said once
+    // A new game has begun over an old one whose save waits as the backup: the first save of
+    // the new game removes it. Not saved.
+    bool oldgamebackup = false;
     int64_t money{};
     int64_t totalmoney{};
     int64_t reputation{};

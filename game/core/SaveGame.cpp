@@ -51,6 +51,11 @@ void GameState::savegame(bool saveicon, bool forcesave) {
     }
     if (!savefailure.empty()) mv::print_line("savegame: saving works again");
     savefailure.clear();
+    if (oldgamebackup) {
+        oldgamebackup = false;
+        const std::string old = mv::EncryptedFile::backup_path(savepath + savefile);
+        if (mv::Files::kind(old) != mv::Files::Kind::None) mv::Files::remove_file(old);
+    }
     // The indicator only tells of a save that really happened.
     if (saveicon) play_saving_indicator();
 }

@@ -14,6 +14,7 @@
 #include "game/core/GameState.h"
 #include "game/story/Dialoguebox.h"
 #include "game/zones/Economix.h"
+#include "tests/game/IntroHands.h"
 #include "tests/game/PlayerHands.h"
 #include "tests/game/core/PlayFixture.h"
 
@@ -69,6 +70,9 @@ TEST_F(FirstDays, FromTheTitleANewGameTellsItsStoryBuildsSleepsMeetsAFrogAndCont
     ASSERT_TRUE(run_until([this] { return title()->menushown(); }, 3.0)) << "the sign-in lets the menu show";
     EXPECT_TRUE(title_button("%Continue")->is_disabled()) << "no save yet";
     hands.press(title_button("%NewGame"));
+    IntroReader intro{[this] { frames(1); }, [this](mv::Vector2 at) { sdl::click(at); frames(1); },
+                      [this]() -> mv::SceneTree& { return tree(); }};
+    EXPECT_EQ(intro.read_through().size(), 5u);
     ASSERT_TRUE(run_until([this] { return at_home_and_free(); }, 10));
     GameState& gs = gamestate();
     EXPECT_EQ(gs.money, 500);

@@ -22,6 +22,7 @@
 #include "game/core/Hooks.h"
 #include "game/hud/Loadscreen.h"
 #include "game/zones/Economix.h"
+#include "tests/game/IntroHands.h"
 #include "tests/game/core/PlayFixture.h"
 
 using namespace miravel;
@@ -53,6 +54,8 @@ protected:
         EXPECT_TRUE(tree().quit_requested());
     }
     std::string save() const { return dir + "/user/SAVES/savedgame.save"; }
+    test::IntroReader reader{[this] { frames(1); }, [this](mv::Vector2 at) { test::sdl::click(at); frames(1); },
+                       [this]() -> mv::SceneTree& { return tree(); }};
 };
 
 TEST_F(TitlePlay, NewGameThenQuitThenContinueBringsTheSameGameBack) {
@@ -61,6 +64,7 @@ TEST_F(TitlePlay, NewGameThenQuitThenContinueBringsTheSameGameBack) {
     ASSERT_TRUE(title()->menushown());
     EXPECT_TRUE(button("%Continue")->is_disabled()) << "no save yet";
     click(button("%NewGame"));
+    reader.read_through();
     ASSERT_TRUE(run_until([this] { return home_built(); }, 10));
     GameState& gs = gamestate();
     EXPECT_EQ(gs.location, "home");
@@ -116,6 +120,7 @@ TEST_F(TitlePlay, ADamagedSaveIsSaidKeptAsideAndSurvivesANewGame) {
     click(button("%NewGame"));
     EXPECT_FALSE(title() && title()->get_node_as<mv::Control>("%NewgamePopup")->is_visible_in_tree())
         << "there is no game to lose";
+    reader.read_through();
     ASSERT_TRUE(run_until([this] { return home_built(); }, 10));
     ASSERT_TRUE(fs::exists(save())) << "the first zone wrote a fresh save";
     gamestate().money = 0;
@@ -145,6 +150,7 @@ TEST_F(TitlePlay, ZoneOptionTravelsThereHeadlessAndInTheWindow) {
 TEST_F(TitlePlay, TheFirstDrawnFrameOfTheGameIsAlreadyAtTheHomeView) {
     start();
     click(button("%NewGame"));
+    reader.read_through();
     ASSERT_TRUE(run_until([this] { return game() != nullptr; }, 5));
     std::optional<mv::Vector2> first;
     for (int i = 0; i < 600 && !first; ++i) {

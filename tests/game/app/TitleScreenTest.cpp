@@ -21,6 +21,7 @@
 #include "game/app/TitleScene.h"
 #include "game/core/PubFacade.h"
 #include "game/zones/Economix.h"
+#include "tests/game/IntroHands.h"
 #include "tests/game/SaveFileFixture.h"
 #include "tests/game/WindowFixture.h"
 
@@ -204,6 +205,8 @@ TEST_F(TitleNewGame, TheIntroWipesThePreviousGamesFilesAndLeavesFolders) {
     const std::string nested = touch("ALBUM/keep/inner.png");
     erasealldata(gs);
     for (const std::string& gone : {save, log, photo, album}) EXPECT_FALSE(fs::exists(gone)) << gone;
+    EXPECT_TRUE(fs::exists(save + ".bak")) << "the old save waits as the backup";
+    EXPECT_TRUE(gs.oldgamebackup);
     EXPECT_TRUE(fs::is_directory(mv::Files::user_path("VUREZADO/leopard")));
     EXPECT_TRUE(fs::exists(nested)) << "the album's sub-folders are left alone";
     EXPECT_TRUE(fs::exists(moved)) << "a save kept aside stays";
@@ -310,6 +313,7 @@ protected:
 
     Titlescreen* title = nullptr;
     std::vector<std::string> opened;
+    IntroReader reader{[this] { frames(1); }, [this](mv::Vector2 at) { click(at); }, [this]() -> mv::SceneTree& { return *tree; }};
 
 private:
     bool locale_set_ = false;
@@ -338,12 +342,8 @@ TEST_F(TitleScene, WithoutASaveContinueIsOffAndNewGameGoesStraightThroughTheIntr
     press("%NewGame");
     EXPECT_FALSE(shows("%NewgamePopup")) << "nothing to lose: no question";
     EXPECT_TRUE(shows("loadingscreen")) << "the curtain falls";
-    bool intro = false;
-    for (int i = 0; i < 60 && !tree->get_node("Game"); ++i) {
-        frames(1);
-        intro = intro || tree->get_node("introscene");
-    }
-    EXPECT_TRUE(intro) << "through the intro";
+    EXPECT_EQ(reader.read_through().size(), 5u) << "through the intro";
+    for (int i = 0; i < 60 && !tree->get_node("Game"); ++i) frames(1);
     ASSERT_NE(tree->get_node_as<GameScene>("Game"), nullptr);
     EXPECT_EQ(gs.money, 500);
     EXPECT_EQ(gs.tech, (Array{"pond1", "berrybush"}));
@@ -370,6 +370,7 @@ TEST_F(TitleScene, WithASaveNewGameAsksFirstAndKeepingTheGameChangesNothing) {
 
     press("%NewGame");
     press("%acceptnew");
+    reader.read_through();
     frames(40);
     ASSERT_NE(tree->get_node_as<GameScene>("Game"), nullptr);
     EXPECT_EQ(gs.money, 500);

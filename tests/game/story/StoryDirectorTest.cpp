@@ -227,13 +227,14 @@ TEST_F(StoryDirectorTest, GuardsHoldEveryBeat) {
 TEST_F(StoryDirectorTest, CharactersAtHomeLookForALineOnEveryPass) {
     auto* dylan = at<CountingNPC>("Utilities/Shack/Dylan");
     auto* bulan = at<CountingNPC>("Utilities/Batikshop/Bulan");
+    EXPECT_EQ(dylan->barks, 1) << "once as it enters the zone";
     director->narrativeevents();
     director->narrativeevents();
-    EXPECT_EQ(dylan->barks, 2);
-    EXPECT_EQ(bulan->barks, 2);
+    EXPECT_EQ(dylan->barks, 3);
+    EXPECT_EQ(bulan->barks, 3);
     gamestate().location = "billabong";
     director->narrativeevents();
-    EXPECT_EQ(dylan->barks, 2) << "only at home";
+    EXPECT_EQ(dylan->barks, 3) << "only at home";
 }
 
 TEST_F(StoryDirectorTest, BuildingHooksActOnTheBuildingsThatExist) {
