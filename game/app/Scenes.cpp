@@ -18,6 +18,7 @@
 #include "game/zones/ObjectMenu.h"
 #include "game/zones/ObjectMover.h"
 #include "game/zones/ObjectScenes.h"
+#include "game/publishing/PublishingPanels.h"
 
 namespace miravel {
 
@@ -41,6 +42,7 @@ void register_game_scenes() {
     AchievementCard::register_scene();
     register_notice_scenes();
     FrogPanel::register_scene();
+    register_publishing_scenes();
 }
 
 }  // namespace miravel
