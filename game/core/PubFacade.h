@@ -39,6 +39,8 @@ public:
     PubManager() : mv::Node("PubManager") {}
     // The layer's start-up has finished; the base has nothing to start.
     virtual bool isInitComplete() const { return true; }
+    // A question of the layer (the privacy consent) holds the screen: menus beneath wait.
+    virtual bool asking_player() const { return false; }
     // The player id; the base keeps none.
     virtual std::string get_puid() { return ""; }
     PubDataTrack* get_data_track() const { return owned_track_ ? owned_track_.get() : track_; }
@@ -79,7 +81,7 @@ public:
         login_success.emit(open_id, channel);
     }
     // The channel of the chosen login; "" while none is chosen.
-    std::string getChannel() const { return backend_ ? "" : "default"; }
+    std::string getChannel() const { return backend_ ? "" : "local"; }
     mv::Signal<std::string, std::string> login_success;
 
 private:

@@ -64,6 +64,11 @@ void PubStartup::step() {
     mv::print_line("PubManager: start-up complete");
 }
 
+bool PubStartup::asking_player() const {
+    const PubPrivacyHandler* p = privacy_child_.get();
+    return p && p->has_node("ConsentLayer");
+}
+
 std::string PubStartup::get_puid() {
     if (!puid_.empty()) return puid_;
     mv::ConfigFile cfg;

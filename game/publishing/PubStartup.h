@@ -16,6 +16,7 @@ public:
     PubStartup();
     bool isInitComplete() const override { return initComplete_; }
     std::string get_puid() override;
+    bool asking_player() const override;
     void process(double dt) override;
     // One frame's step; public for the frame-by-frame tests.
     void step();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/SceneTree.h"
 #include "engine/io/Translation.h"
 #include "engine/ui/Containers.h"
 #include "engine/ui/Panel.h"
@@ -21,6 +22,31 @@ void keep_stretched(mv::Control& panel) {
         notice::stretch(*c);
         panel.resized.connect(&panel, [c] { notice::stretch(*c); });
     }
+}
+
+enum class Press { None, Left, Right, Confirm, Back };
+
+// What a key or pad button pressed means to a two-button card.
+Press pressed(const mv::InputEvent& ev) {
+    if (const auto* k = ev.as<mv::InputEventKey>(); k && k->pressed && !k->echo) {
+        switch (k->keycode) {
+            case SDLK_LEFT: return Press::Left;
+            case SDLK_RIGHT: return Press::Right;
+            case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_SPACE: return Press::Confirm;
+            case SDLK_ESCAPE: return Press::Back;
+            default: return Press::None;
+        }
+    }
+    if (const auto* b = ev.as<mv::InputEventJoypadButton>(); b && b->pressed) {
+        switch (b->button_index) {
+            case mv::JOY_BUTTON_DPAD_LEFT: return Press::Left;
+            case mv::JOY_BUTTON_DPAD_RIGHT: return Press::Right;
+            case mv::JOY_BUTTON_A: return Press::Confirm;
+            case mv::JOY_BUTTON_B: return Press::Back;
+            default: return Press::None;
+        }
+    }
+    return Press::None;
 }
 
 std::string replace_n(std::string text, long n) {
@@ -64,8 +90,23 @@ void ConsentPanel::ready() {
         return;
     }
     accept->pressed.connect(this, [this] { _on_Accept_pressed(); });
+    accept->grab_focus();
     reject->pressed.connect(this, [this] { _on_Reject_pressed(); });
     keep_stretched(*this);
+}
+
+void ConsentPanel::input(const mv::InputEvent& ev) {
+    if (answered_) return;
+    const Press p = pressed(ev);
+    if (p == Press::None) return;
+    // The question holds every key and button while it is open.
+    if (mv::SceneTree* t = get_tree()) t->set_input_as_handled();
+    if (p == Press::Left || p == Press::Right) {
+        on_accept_ = p == Press::Left;
+        if (auto* b = get_node_as<mv::Button>(on_accept_ ? "%Accept" : "%Reject")) b->grab_focus();
+    } else if (p == Press::Confirm) {
+        answer(on_accept_);
+    }
 }
 
 void ConsentPanel::_on_Accept_pressed() { answer(true); }
@@ -116,6 +157,14 @@ void RewardedCard::ready() {
     else mv::print_line("rewardedcard: its scene lacks the close button");
     keep_stretched(*this);
     redraw();
+}
+
+void RewardedCard::input(const mv::InputEvent& ev) {
+    if (closed_) return;
+    const Press p = pressed(ev);
+    if (p == Press::None) return;
+    if (mv::SceneTree* t = get_tree()) t->set_input_as_handled();
+    if (p == Press::Confirm || p == Press::Back) _on_Close_pressed();
 }
 
 void RewardedCard::process(double dt) {

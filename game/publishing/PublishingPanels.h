@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Label.h"
@@ -21,12 +22,15 @@ public:
     static void register_scene();
     void set_plugin(DesktopPrivacy* p) { plugin_ = p; }
     void ready() override;
+    // Keys and a pad answer too: left and right choose, Enter, Space or A confirms.
+    void input(const mv::InputEvent& ev) override;
     void _on_Accept_pressed();
     void _on_Reject_pressed();
 
 private:
     void answer(bool accepted);
     DesktopPrivacy* plugin_ = nullptr;
+    bool on_accept_ = true;  // the choice keys and a pad move
     bool answered_ = false;
 };
 
@@ -38,6 +42,7 @@ public:
     static void register_scene();
     void set_plugin(DesktopAds* p) { plugin_ = p; }
     void ready() override;
+    void input(const mv::InputEvent& ev) override;  // Enter, Space, Escape or A, B close it
     void process(double dt) override;
     void _on_Close_pressed();
     bool finished() const { return finished_; }

@@ -100,6 +100,34 @@ TEST_F(ConsentPlay, DecliningClosesTheGameAndAsksAgainNextTime) {
     EXPECT_NE(panel(), nullptr) << "a decline is not kept";
 }
 
+TEST_F(ConsentPlay, KeysAnswerTheQuestionAndTheTitleBeneathHearsNone) {
+    start_at_title();
+    frames(1);
+    ASSERT_NE(panel(), nullptr);
+    auto key = [this](SDL_Keycode k) {
+        for (bool down : {true, false}) {
+            SDL_Event e{};
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = k;
+            e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&e);
+            frames(1);
+        }
+    };
+    key(SDLK_ESCAPE);  // on the title it would turn the window to full screen
+    key(SDLK_RIGHT);
+    EXPECT_FALSE(tree().quit_requested());
+    key(SDLK_LEFT);
+    key(SDLK_RIGHT);
+    key(SDLK_RETURN);
+    EXPECT_TRUE(tree().quit_requested()) << "Decline chosen by keys";
+    EXPECT_FALSE(pub()->gravity_taken());
+    auto* title = tree().get_node_as<Titlescreen>("Titlescreen");
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->loadinggame);
+    EXPECT_FALSE(gamestate().joypadon);
+}
+
 TEST_F(ConsentPlay, TheRewardedCardCountsDownAndItsCloseButtonEndsIt) {
     test::give_consent(dir + "/user");
     restart();  // in the home zone

@@ -98,7 +98,7 @@ TEST_F(PubStartupTest, ConsentGivenBeforeTheFirstPollStillTakesItsFrameThenOneSt
     }
     EXPECT_EQ(privacy->shown, 1);
     ASSERT_EQ(gravity->calls.size(), 1u);
-    EXPECT_EQ(gravity->calls[0], "init tok-G|" + puid + "||default|0");
+    EXPECT_EQ(gravity->calls[0], "init tok-G|" + puid + "||local|0");
     EXPECT_EQ(ads->calls, (std::vector<std::string>{"init app-T", "load place-T|" + puid}));
     EXPECT_EQ(pubmanager()->get_data_track(), pub().track_child());
     EXPECT_EQ(pubmanager()->get_tobid_handler(), pub().ads_child());
