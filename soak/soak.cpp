@@ -600,6 +600,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         o.user_dir = fresh = tmpl;
+        // A player who accepted the privacy policy before: random clicks on its Decline would
+        // only end the run.
+        std::FILE* consent = std::fopen((o.user_dir + "/privacy_consent.cfg").c_str(), "w");
+        if (consent) {
+            std::fputs("[privacy]\naccepted=true\n", consent);
+            std::fclose(consent);
+        }
     }
     const std::string replay = fmt("%s --seed %llu --minutes %g", argv[0], static_cast<unsigned long long>(o.seed), o.minutes);
     std::printf("soak: seed %llu, %g simulated minutes, user folder %s\nsoak: replay with %s\n",

@@ -21,6 +21,7 @@
 #include "game/core/GameState.h"
 #include "game/app/NewGame.h"
 #include "game/app/Singletons.h"
+#include "game/publishing/PublishSettings.h"
 #include "game/app/TitleScene.h"
 #include "game/zones/InsectJar.h"
 
@@ -141,6 +142,7 @@ bool App::start() {
     mv::install_gui(*tree_);
     install_engine_hooks();
     Singletons::install(*tree_);
+    publishsettings().load();
 
     register_game_scenes();
     if (options_.zone.empty()) {

@@ -27,6 +27,7 @@
 #include "game/zones/ObjectMenu.h"
 #include "game/zones/ObjectMover.h"
 #include "game/zones/ObjectScenes.h"
+#include "game/publishing/PublishingPanels.h"
 
 namespace miravel {
 
@@ -59,6 +60,7 @@ void register_game_scenes() {
     FrogPanel::register_scene();
     KitchenPanel::register_scene();
     Vurezado::register_scene();
+    register_publishing_scenes();
 }
 
 }  // namespace miravel

@@ -7,6 +7,8 @@
 #include "game/core/AudioEngine.h"
 #include "game/core/GameState.h"
 #include "game/publishing/PlatformAchievements.h"
+#include "game/publishing/PubStartup.h"
+#include "game/publishing/PublishSettings.h"
 #include "game/core/PubFacade.h"
 #include "game/zones/Economix.h"
 
@@ -51,7 +53,10 @@ void Singletons::install(mv::SceneTree& tree) {
     hooks().set_bus_volume = [](const std::string& bus, double percent) {
         if (has_audioengine()) audioengine().set_bus_volume(bus, percent);
     };
-    g_pubmanager = root->create_child<PubManager>();
+    // Development mode until the program reads the settings: a tree built without them stays
+    // clear of the consent and the services.
+    publishsettings().unload();
+    g_pubmanager = root->create_child<PubStartup>();
     g_sdklogin = root->create_child<SDKLogin>();
     g_platformachievements = root->create_child<PlatformAchievements>();
 }

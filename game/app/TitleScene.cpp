@@ -360,6 +360,7 @@ void Titlescreen::_on_discord_pressed() {
 
 void Titlescreen::input(const mv::InputEvent& ev) {
     if (hooks().os_name() == "NX" || loadinggame) return;
+    if (PubManager* pm = pubmanager(); pm && pm->asking_player()) return;  // the consent first
     GameState& gs = gamestate();
     const auto* key = ev.as<mv::InputEventKey>();
     const bool cancel = notice::action_pressed(ev, "ui_cancel") || (key && key->pressed && key->keycode == SDLK_ESCAPE);

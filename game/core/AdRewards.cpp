@@ -17,7 +17,8 @@ int64_t GameState::get_ad_reward_data(const std::string& key) const { return ad_
 
 void GameState::update_ad_reward_data(const std::string& key, int64_t data) { ad_reward_usage[key] = data; }
 
-int64_t GameState::get_ad_reward_left_times(const std::string& key) const {
+int64_t GameState::get_ad_reward_left_times(const std::string& key) {
+    check_and_reset_ad_reward_daily();
     return ad_reward_times.get(key, 0).as_int() - get_ad_reward_data(key);
 }
 

@@ -270,7 +270,8 @@ public:
     // rewarded ads, storage limit, level and money reports
     int64_t get_ad_reward_data(const std::string& key) const;
     void update_ad_reward_data(const std::string& key, int64_t data);
-    int64_t get_ad_reward_left_times(const std::string& key) const;
+    // Checks the date first: a game left running past midnight offers the new day's uses.
+    int64_t get_ad_reward_left_times(const std::string& key);
     void check_and_reset_ad_reward_daily();
     int get_storage_limit() const;
     void reset_storage_limit();

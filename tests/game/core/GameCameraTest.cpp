@@ -9,6 +9,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/Panel.h"
 #include "tests/game/GameSceneFixture.h"
+#include "tests/game/Consent.h"
 
 using namespace miravel;
 using miravel::test::expect_near;
@@ -447,6 +448,7 @@ TEST(CameraInTheRunningGame, WheelAndKeysFromSdlMoveTheView) {
         o.zone = "home";  // past the title screen
         o.res_dir = MIRAVEL_RES_DIR;
         o.user_dir = dir + "/user";
+        miravel::test::give_consent(o.user_dir);
         App app(o);
         ASSERT_TRUE(app.start());
         app.tree().set_current_scene(miravel::test::make_game_skeleton({1500, 1000}));

@@ -21,6 +21,7 @@
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
 #include "tests/engine/render/RenderTestUtil.h"
+#include "tests/game/Consent.h"
 #include "tests/game/zones/EditorInput.h"
 
 namespace miravel::test {
@@ -41,6 +42,7 @@ protected:
         options.res_dir = MIRAVEL_RES_DIR;
         options.user_dir = dir + "/user";
         options.screenshot = dir + "/last.png";  // keeps each drawn frame for the pictures
+        if (consent_given()) give_consent(dir + "/user");
         app = std::make_unique<App>(options);
         ASSERT_TRUE(app->start());
         gamestate().events.push_back("firstday");  // the story is played in its own tests
@@ -59,6 +61,10 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+
+    // A player who accepted the privacy policy at an earlier start; the consent's own
+    // play-through answers it by hand.
+    virtual bool consent_given() const { return true; }
 
     mv::SceneTree& tree() { return app->tree(); }
     GameScene* game() { return tree().get_node_as<GameScene>("Game"); }

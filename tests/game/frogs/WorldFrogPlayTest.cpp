@@ -15,6 +15,7 @@
 #include "game/app/App.h"
 #include "game/core/GameCamera.h"
 #include "game/app/GameScene.h"
+#include "tests/game/Consent.h"
 #include "game/core/GameState.h"
 #include "game/core/Hooks.h"
 #include "game/frogs/FrogRegistration.h"
@@ -54,6 +55,7 @@ protected:
         o.width = w;
         o.height = h;
         o.screenshot = dir + "/last.png";  // keeps each drawn frame for a picture
+        miravel::test::give_consent(o.user_dir);
         app = std::make_unique<App>(o);
         ASSERT_TRUE(app->start());
         gamestate().events.push_back("firstday");  // the story is played in its own tests
