@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -333,6 +334,69 @@ bool hasCjk(const std::string& s) {
     });
 }
 
+// The species the frog book lists, id -> its shown name in the seven languages: every
+// "frog-<id>" row of the table.
+const std::map<std::string, Names>& shownFrogNames() {
+    static const std::map<std::string, Names> names = [] {
+        std::map<std::string, Names> out;
+        for (const auto& [key, texts] : translationRows())
+            if (startsWith(key, "frog-")) out[key.substr(5)] = texts;
+        return out;
+    }();
+    return names;
+}
+
+// How a Japanese line writes a species id when it spells the id instead of naming the frog.
+const std::map<std::string, Names> kKatakanaIds = {
+    {"victulus", {"ヴィクトゥルス", "ビクトゥルス"}}, {"doblex", {"ドブレックス"}}, {"zebra", {"ゼブラ"}},
+    {"leopard", {"レオパード"}}, {"smoky", {"スモーキー"}}, {"sparkly", {"スパークリー"}},
+    {"linea", {"リネア"}}, {"zarafa", {"ザラファ"}}};
+
+bool isLetter(char32_t c) {
+    return (c < 0x80 && std::isalpha(static_cast<int>(c))) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+}
+
+std::u32string lowered(const std::string& s) {
+    std::u32string out;
+    for (const auto& c : mv::utf8_decode(s)) out.push_back(c.cp < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c.cp))) : c.cp);
+    return out;
+}
+
+// Whether `words` (lowered) holds `id` as a word of its own, one frog or several ("smokies").
+bool holdsWord(const std::u32string& words, const std::string& id) {
+    std::u32string stem(id.begin(), id.end());
+    std::vector<std::u32string> endings = {U"", U"s", U"es"};
+    if (stem.back() == U'y') {
+        stem.pop_back();
+        endings = {U"y", U"ies"};
+    }
+    for (size_t at = words.find(stem); at != std::u32string::npos; at = words.find(stem, at + 1)) {
+        if (at > 0 && isLetter(words[at - 1])) continue;
+        const size_t after = at + stem.size();
+        for (const auto& e : endings) {
+            const size_t end = after + e.size();
+            if (words.compare(after, e.size(), e) == 0 && (end == words.size() || !isLetter(words[end]))) return true;
+        }
+    }
+    return false;
+}
+
+// The species a text in language `lang` (index into kLanguages) calls by its id where the frog
+// book shows that frog under another name: the player would meet one frog under two names.
+Names speciesCalledById(const std::string& line, size_t lang) {
+    Names out;
+    const std::u32string words = lowered(line);
+    for (const auto& [id, shown] : shownFrogNames()) {
+        const std::string name = lang < shown.size() ? shown[lang] : std::string();
+        bool byId = holdsWord(words, id) && !holdsWord(lowered(name), id);
+        if (auto kana = kKatakanaIds.find(id); kana != kKatakanaIds.end())
+            for (const auto& spelling : kana->second)
+                byId = byId || (line.find(spelling) != std::string::npos && name.find(spelling) == std::string::npos);
+        if (byId) out.push_back(id + ", shown as '" + name + "'");
+    }
+    return out;
+}
+
 // What the walk reports, one line per fault, each naming the node.
 class Walker {
 public:
@@ -414,6 +478,9 @@ private:
             // A long line left in English was never translated; short ones may be names.
             if (lang != "en" && en.size() >= 24 && line == en) fault(id, lang + " " + what + " is the English one");
             if ((lang == "ja" || lang == "zh") && !hasCjk(line)) fault(id, lang + " " + what + " is not in its script");
+            const size_t index = std::find(kLanguages.begin(), kLanguages.end(), lang) - kLanguages.begin();
+            for (const auto& frog : speciesCalledById(line, index))
+                fault(id, lang + " " + what + " names a frog by its id: " + frog);
         }
         if (en.size() > maxEnglish) fault(id, "English " + what + " too long for the box");
         for (const auto& [lang, v] : t.items())
@@ -658,6 +725,21 @@ TEST(DialogueWalk, FindsEachKindOfBrokenFile) {
              j["root"] = {{"conditions", json::array({{{"next", "a"}, {"gamestate.money", {{"type", "number"}, {"value", 100}, {"operator", "greater"}}}}})}};
          }, "matches no condition"},
         {"missing translation key", [](json& j) { j["b"]["text"] = "dlg-nowhere-1"; }, "no translation key 'dlg-nowhere-1'"},
+        {"a species by its id", [](json& j) { j["a"]["text"]["de"] = "So, kleiner Reiher, die Doblex sind da."; },
+         "de line names a frog by its id: doblex"},
+        {"several of a species by its id", [](json& j) { j["b"]["text"]["en"] = "Smokies!"; },
+         "en line names a frog by its id: smoky"},
+        {"a species id at the end of a line", [](json& j) { j["a"]["text"]["fr"] = "Eh bien, mon petit héron, une linea."; },
+         "fr line names a frog by its id: linea"},
+        {"a species id in katakana", [](json& j) { j["b"]["text"]["ja"] = "リネアガエル！"; },
+         "ja line names a frog by its id: linea"},
+        {"a species id the English name shares, in another language", [](json& j) { j["b"]["text"]["es"] = "¡Zebras!"; },
+         "es line names a frog by its id: zebra"},
+        {"a species id in a choice", [](json& j) {
+             j["a"].erase("next");
+             j["a"]["choices"] = twoChoices();
+             j["a"]["choices"][1]["text"]["pt"] = "Os victulus";
+         }, "pt choice names a frog by its id: victulus"},
     };
     ASSERT_TRUE(Walker("clean", parse(kClean), false).faults().empty()) << joinLines(Walker("clean", parse(kClean), false).faults());
     for (const Case& c : cases) {
@@ -666,6 +748,12 @@ TEST(DialogueWalk, FindsEachKindOfBrokenFile) {
         const bool said = std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(c.says) != std::string::npos; });
         EXPECT_TRUE(said) << "expected \"" << c.says << "\", got:" << joinLines(faults);
     }
+    // A word that only starts like an id, and an id that is the shown word, are no fault.
+    const auto named = Walker("named", cleanWith([](json& j) {
+                           j["a"]["text"]["en"] = "Well now, little heron: zebras and leopard frogs of a fine lineage.";
+                           j["a"]["text"]["de"] = "So, kleiner Reiher, Zebrafrösche und Lineale.";
+                       }), false).faults();
+    EXPECT_TRUE(named.empty()) << joinLines(named);
     // A video call needs the call portraits too.
     const auto call = Walker("call", cleanWith([](json& j) { j["a"]["attitude"] = "neutral"; }), true).faults();
     EXPECT_TRUE(call.empty()) << joinLines(call);
@@ -768,9 +856,9 @@ TEST(DialogueFiles, EveryCharacterOfEveryLineCanBeDrawn) {
 // a species must use that name, or the player meets one frog under two names.
 TEST(DialogueFiles, ChineseLinesCallEachFrogByItsShownName) {
     const std::vector<std::pair<std::regex, std::string>> species = {
-        {std::regex("victulus", std::regex::icase), "victulus"}, {std::regex("doblex", std::regex::icase), "doblex"},
-        {std::regex("zebra", std::regex::icase), "zebra"},       {std::regex("smok(y|ies)", std::regex::icase), "smoky"},
-        {std::regex("sparkl(y|ies)", std::regex::icase), "sparkly"}, {std::regex("linea", std::regex::icase), "linea"},
+        {std::regex("victulus|hopper", std::regex::icase), "victulus"}, {std::regex("doblex|taichi", std::regex::icase), "doblex"},
+        {std::regex("zebra", std::regex::icase), "zebra"},       {std::regex("smok(y|ies)|mist frog", std::regex::icase), "smoky"},
+        {std::regex("sparkl(y|ies)|sugar frog", std::regex::icase), "sparkly"}, {std::regex("linea|piano frog", std::regex::icase), "linea"},
         {std::regex("leopard", std::regex::icase), "leopard"},   {std::regex("zarafa|giraffe", std::regex::icase), "zarafa"}};
     const size_t zh = std::find(kLanguages.begin(), kLanguages.end(), "zh") - kLanguages.begin();
     int named = 0;
@@ -791,6 +879,16 @@ TEST(DialogueFiles, ChineseLinesCallEachFrogByItsShownName) {
         }
     }
     EXPECT_GT(named, 0);
+}
+
+// Objectives, notices and every other text of the table name the frogs as the frog book does.
+TEST(DialogueFiles, EveryTableTextCallsEachFrogByItsShownName) {
+    ASSERT_EQ(shownFrogNames().size(), 8u);
+    for (const auto& [key, texts] : translationRows()) {
+        for (size_t i = 0; i < texts.size() && i < kLanguages.size(); ++i)
+            for (const auto& frog : speciesCalledById(texts[i], i))
+                ADD_FAILURE() << key << " " << kLanguages[i] << " names a frog by its id: " << frog << ": " << texts[i];
+    }
 }
 
 TEST(DialogueFiles, StoryActionsRunOnEveryWayThrough) {
