@@ -100,6 +100,8 @@ TEST_F(AdOffersTest, PressesAreRefusedSilentlyWithoutAnAdHandlerUsesOrWhileRunni
                                 : b == "ad_Collect"  ? "ad_auto_collect_time"
                                                      : "is_expand_storage";
         gs.ad_reward_usage = mv::Dictionary{{remainder, c.running}};
+        gs.check_and_reset_ad_reward_daily();  // today's counts, so the offer's own date check keeps them
+        gs.ad_reward_usage[remainder] = c.running;
         if (*key) gs.update_ad_reward_data(key, c.used);
         offers->_on_ConfirmPanel_canceled();
         press(offer(c.button));

@@ -336,11 +336,14 @@ bool hasCjk(const std::string& s) {
 
 // The species the frog book lists, id -> its shown name in the seven languages: every
 // "frog-<id>" row of the table.
+const std::set<std::string> kSpecies = {"victulus", "doblex", "zebra", "leopard", "smoky", "sparkly", "linea", "zarafa"};
+
 const std::map<std::string, Names>& shownFrogNames() {
     static const std::map<std::string, Names> names = [] {
         std::map<std::string, Names> out;
         for (const auto& [key, texts] : translationRows())
-            if (startsWith(key, "frog-")) out[key.substr(5)] = texts;
+            // The species rows only; the frog book's own texts ("frog-feed", ...) share the prefix.
+            if (startsWith(key, "frog-") && kSpecies.count(key.substr(5))) out[key.substr(5)] = texts;
         return out;
     }();
     return names;
@@ -882,6 +885,22 @@ TEST(DialogueFiles, ChineseLinesCallEachFrogByItsShownName) {
 }
 
 // Objectives, notices and every other text of the table name the frogs as the frog book does.
+// Branches each append their keys and a merge keeps both sides, so a key added twice would
+// quietly take the later text.
+TEST(TranslationTable, EveryKeyOnceWithAllSevenLanguages) {
+    std::ifstream in(MIRAVEL_SOURCE_DIR "/res/UI/translations/ui.csv");
+    std::stringstream all;
+    all << in.rdbuf();
+    std::set<std::string> seen;
+    for (const auto& row : mv::CsvReader::parse_all(all.str())) {
+        if (row.empty()) continue;
+        EXPECT_TRUE(seen.insert(row[0]).second) << "key twice: " << row[0];
+        EXPECT_EQ(row.size(), 8u) << row[0];
+        for (size_t i = 1; i < row.size(); ++i) EXPECT_FALSE(row[i].empty()) << row[0] << " column " << i;
+    }
+    EXPECT_GT(seen.size(), 500u);
+}
+
 TEST(DialogueFiles, EveryTableTextCallsEachFrogByItsShownName) {
     ASSERT_EQ(shownFrogNames().size(), 8u);
     for (const auto& [key, texts] : translationRows()) {
