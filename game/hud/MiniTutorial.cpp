@@ -44,8 +44,6 @@ const char* closer(const std::string& bubble) {
     return "";
 }
 
-std::string tr(const std::string& key) { return mv::translations().tr(key); }
-
 GameState& gs() { return gamestate(); }
 
 // A new home object the page stands in the world, as if placed: its record, then its object.
