@@ -63,6 +63,8 @@ public:
     virtual void editorfrog() {}
     // The menu's walk button: the player marker walks to the object.
     virtual void _on_WalkButton_pressed() {}
+    // The menu's info button: the object's information panel.
+    virtual void openinfo() {}
 };
 
 // The object menu at "Menu/Menu" of furniture and wetland objects.

@@ -68,7 +68,7 @@ public:
     // Hides the piece and frees it at the end of the frame (zone tear-down).
     void deletepiece();
     void updatecolors(const std::string& c1, const std::string& c2, const std::string& c3);
-    void openinfo();
+    void openinfo() override;
     void _on_WalkButton_pressed() {}
 
     // The picture, areas and menu marker of `objecttype` (again only when it changed).

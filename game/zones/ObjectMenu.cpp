@@ -85,10 +85,11 @@ void ObjectMenu::register_scene() {
                    editorbutton("TurnButton", "turn"),
                    editorbutton("MoveButton", "move").connect(pressed, "", &ObjectMenu::_on_MoveButton_pressed),
                    editorbutton("WalkButton", "walk"),
+                   editorbutton("InfoButton", "info").connect(pressed, "", &ObjectMenu::_on_InfoButton_pressed),
                    node<mv::Timer>("Timer")
                        .set([](mv::Timer& t) {
                            t.one_shot = true;
-                           t.wait_time = autodropretry;
+                           t.wait_time = autodropwait;
                        })
                        .connect(&mv::Timer::timeout, "", &ObjectMenu::_on_Timer_timeout)));
 }
@@ -181,7 +182,7 @@ void ObjectMenu::_on_DropButton_pressed() {
 }
 
 void ObjectMenu::_on_Timer_timeout() {
-    if (!object()) return;
+    if (!object() || object()->placed) return;  // put down meanwhile
     auto retry = [this] {
         if (auto* timer = get_node_as<mv::Timer>("Timer")) timer->start(autodropretry);
     };
@@ -208,6 +209,22 @@ void ObjectMenu::_on_MoveButton_pressed() {
     if (!obj) return;
     audioengine().play("chooseclick");
     obj->startmoving();
+}
+
+void ObjectMenu::_on_InfoButton_pressed() {
+    if (!object()) return;
+    audioengine().play("chooseclick");
+    start(infolater());
+}
+
+mv::Task ObjectMenu::infolater() {
+    IPlaceable* obj = object();
+    if (!obj) co_return;
+    // Put down first: the panel holds the status, and a carried object would outlive it.
+    _on_DropButton_pressed();
+    co_await mv::physics_frames(2);
+    obj = object();
+    if (obj && obj->placed && gamestate().gamestatus == "game") obj->openinfo();
 }
 
 mv::Array* ObjectMenu::zonelist() {
@@ -295,6 +312,17 @@ void ObjectMenu::showdelicon() {
 void ObjectMenu::menushown() {
     showdelicon();
     camnudge();
+    autodrop();
+}
+
+void ObjectMenu::autodrop() {
+    auto* timer = get_node_as<mv::Timer>("Timer");
+    IPlaceable* obj = object();
+    auto* holder = dynamic_cast<mv::CanvasItem*>(get_parent());
+    if (!timer || !obj || !holder) return;
+    // Each pick-up gives the full wait; hidden by the move button the object is still carried.
+    if (holder->is_visible()) timer->start(autodropwait);
+    else if (obj->placed) timer->stop();
 }
 
 void ObjectMenu::camnudge() {

@@ -1,6 +1,7 @@
 // `objectmenu`: the node "Menu/Menu" of a placeable object, shown while the object is carried.
-// Drop, delete (sold back or stored in the inventory), turn, move and walk, and the timer
-// "Timer" that drops a carried object by itself once it can stand. The object's scene
+// Drop, delete (sold back or stored in the inventory), turn, move, walk and info, and the
+// timer "Timer" that drops a carried object by itself once it can stand: it starts when the
+// object is picked up and stops when it is put down. The object's scene
 // instances it under its own "Menu" (the part that is shown and hidden) and may set
 // `hasflip` and `haswalk` before it enters the tree.
 #pragma once
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/core/SceneBuilder.h"
+#include "engine/core/Task.h"
 #include "engine/core/Timer.h"
 #include "engine/ui/Containers.h"
 #include "engine/ui/TextureButton.h"
@@ -18,6 +20,7 @@ namespace miravel {
 class ObjectMenu : public mv::VBoxContainer, public IObjectMenu {
 public:
     static constexpr const char* scene = "Objects/objectmenu";
+    static constexpr double autodropwait = 8.0;   // seconds a picked-up object stays carried
     static constexpr double autodropretry = 3.0;  // seconds until the timer tries again
     static constexpr double nudge = 400;           // the camera's step when the menu is off screen
     static constexpr double nudgetime = 0.3;
@@ -34,6 +37,7 @@ public:
     void _on_DelButton_pressed() override;
     void _on_TurnButton_pressed();
     void _on_MoveButton_pressed();
+    void _on_InfoButton_pressed();
     void _on_Timer_timeout();
 
     void ready() override;
@@ -59,7 +63,9 @@ private:
     void camnudge();
     void showdelicon();
     bool tutorialholds() const;
-    void keepclear();  // raises the menu above the open build bar while it shows
+    void keepclear();
+    void autodrop();  // the timer runs while the object is carried
+    mv::Task infolater();  // raises the menu above the open build bar while it shows
 
     mv::Vector2 base_;    // where the object last placed the menu
     mv::Vector2 placed_;  // where the menu was put last, raised from base_

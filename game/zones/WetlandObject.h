@@ -63,7 +63,7 @@ public:
 
     // ---- its own
     void setgridpoints();
-    void openinfo();
+    void openinfo() override;
     void checkbrownspots();
     void waterstatus();
     void changewaterstatus();

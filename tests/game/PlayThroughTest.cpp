@@ -17,6 +17,7 @@
 #include "engine/ui/BaseButton.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/Range.h"
 #include "game/app/App.h"
 #include "game/core/GameCamera.h"
 #include "game/app/GameScene.h"
@@ -29,6 +30,8 @@
 #include "game/zones/Footprint.h"
 #include "game/zones/GridSystem.h"
 #include "game/zones/Insect.h"
+#include "game/zones/ObjectInfo.h"
+#include "game/zones/ObjectMenu.h"
 #include "game/zones/WetlandObject.h"
 #include "tests/engine/render/RenderTestUtil.h"
 #include "tests/game/ScenePlayFixture.h"
@@ -271,6 +274,73 @@ TEST_F(PlayThrough, AnObjectsMenuStaysClearOfTheBuildBar) {
         drop(pond);
         EXPECT_EQ(pond->get_position(), c.cell);
     }
+}
+
+// A carried object that the player lets go of puts itself down after a while, never while the
+// button is held; its menu's info button puts it down and opens its information panel, whose
+// bar follows the ripening.
+TEST_F(PlayThrough, ACarriedObjectDropsByItselfAndItsMenuTellsAboutIt) {
+    GameState& gs = gamestate();
+    start();
+    press("%EditorButton");
+    look_at(lattice(43, 0));
+    ASSERT_NE(buy_and_place("%ponds", "pond1", lattice(42, 0)), nullptr);
+
+    WetlandObject* bush = buy_and_carry("%vegetation", "berrybush", lattice(43, 0));
+    ASSERT_NE(bush, nullptr);
+    ASSERT_TRUE(bush->get_node_as<mv::CanvasItem>("Menu")->is_visible_in_tree());
+    hands.wait(ObjectMenu::autodropwait - 1.5);
+    EXPECT_FALSE(bush->placed) << "still carried before its time";
+    ASSERT_EQ(gs.homeobj.size(), 2u);
+    gs.homeobj[1]["position"] = mv::Vector2();  // the drop writes it anew
+    hands.wait(2.0);
+    EXPECT_TRUE(bush->placed) << "put down by itself";
+    EXPECT_EQ(gs.selectedobject.get(), nullptr);
+    EXPECT_FALSE(bush->get_node_as<mv::CanvasItem>("Menu")->is_visible_in_tree());
+    EXPECT_EQ(gs.homeobj[1]["position"].as_vector2(), lattice(43, 0)) << "its record written as by the drop button";
+
+    // Held under the pointer it stays carried however long; let go, the next try puts it down.
+    press("%ponds");  // the bar's vegetation button closes its open list: switch away first
+    WetlandObject* held = buy_and_carry("%vegetation", "berrybush", lattice(44, 0));
+    ASSERT_NE(held, nullptr);
+    sdl::button(true, hands.pointer);
+    frames(2);
+    hands.wait(ObjectMenu::autodropwait + 2 * ObjectMenu::autodropretry);
+    EXPECT_FALSE(held->placed) << "held with the button";
+    sdl::button(false, hands.pointer);
+    frames(2);
+    EXPECT_FALSE(held->placed) << "a release alone does not drop it";
+    hands.wait(ObjectMenu::autodropretry + 0.2);
+    EXPECT_TRUE(held->placed) << "dropped at the timer's next run-out";
+    EXPECT_EQ(held->get_position(), lattice(44, 0));
+
+    // The info button: the carried bush goes down, then its panel opens with the ripening bar.
+    press("%ponds");
+    WetlandObject* told = buy_and_carry("%vegetation", "berrybush", lattice(45, 0));
+    ASSERT_NE(told, nullptr);
+    auto* info = told->get_node_as<mv::Control>("Menu/Menu/InfoButton");
+    ASSERT_NE(info, nullptr);
+    press(info);
+    hands.wait(1.2);  // the panel flies in, grows and fades in
+    EXPECT_TRUE(told->placed);
+    EXPECT_EQ(gs.selectedobject.get(), nullptr);
+    auto* panel = hud<ObjectInfo>("objectinfo");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(gs.gamestatus, "objectinfo");
+    EXPECT_EQ(panel->theitem.get(), told);
+    EXPECT_TRUE(panel->harvestable);
+    ASSERT_GT(panel->ripetime, 0);
+    auto* bar = panel->get_node_as<mv::ProgressBar>("Panel/Margins/VBox/bottom/HarvBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->is_visible_in_tree());
+    EXPECT_TRUE(panel->get_node_as<mv::CanvasItem>("Panel/Margins/VBox/bottom/HarvTitle")->is_visible_in_tree());
+    EXPECT_GE(bar->get_value(), 0);
+    EXPECT_LE(bar->get_value(), 100);
+    shot("objectinfo-ripening.png");
+    press(panel->get_node_as<mv::Control>("Panel/Close"));
+    EXPECT_EQ(gs.gamestatus, "game");
+    hands.wait(1.2);
+    EXPECT_EQ(hud<ObjectInfo>("objectinfo"), nullptr) << "the panel goes";
 }
 
 // An insect tints while the pointer is over it, and the tint ends when the pointer leaves it,

@@ -282,7 +282,7 @@ TEST_F(ObjectMenuTest, AScenesMenuLosesTheButtonsItDoesNotOffer) {
         tree->advance(1.0 / 60.0);
         EXPECT_EQ(menu->has_node("TurnButton"), c.hasflip);
         EXPECT_EQ(menu->has_node("WalkButton"), c.haswalk);
-        const int buttons = 3 + c.hasflip + c.haswalk;
+        const int buttons = 4 + c.hasflip + c.haswalk;  // drop, delete, move and info stay
         EXPECT_NEAR(menu->get_size().y, buttons * ObjectMenu::buttonsize + (buttons - 1) * 4, 1e-6);
         expect_near(holder->get_position(), mv::Vector2(100, -120), "the menu stands at MenuPos");
         clear_zone();
